@@ -1,0 +1,3 @@
+#include "foundation/counted.h"
+
+void Counted::destroy() noexcept { delete this; }

@@ -1,0 +1,36 @@
+// The ceilings on what downloaded content may ask for. Real content stays far below them. At a ceiling the operation
+// fails the way it fails for other bad input, and the engine goes on. All of them together fit a 1 MiB thread stack.
+#pragma once
+
+#include <cstddef>
+
+namespace limits {
+
+inline constexpr size_t kMiB = size_t{1} << 20;
+
+/// The body of one movie, once inflated.
+inline constexpr size_t kMovieBytes = 128 * kMiB;
+/// The pixels of one image.
+inline constexpr size_t kImageBytes = 128 * kMiB;
+
+/// Timeline items of one movie, over all frames of all its sprites and buttons.
+inline constexpr int kTimelineItems = 2'000'000;
+/// Drawables alive in one player.
+inline constexpr int kLiveDrawables = 100'000;
+
+/// Depth of the display tree, of XML, of nested function definitions and of a prototype chain.
+inline constexpr int kTreeDepth = 256;
+/// Depth of native code re-entering scripts or walking nested values.
+inline constexpr int kNativeDepth = 64;
+
+inline constexpr int kArrayElements = 4'194'304;
+inline constexpr size_t kStringBytes = 16 * kMiB;
+
+/// Interpreter steps of one run.
+inline constexpr int kStepsPerRun = 200'000;
+/// Interpreter steps over all runs of one message on the draw thread.
+inline constexpr int kStepsPerTurn = 10'000'000;
+/// Actions queued in one message on the draw thread.
+inline constexpr int kQueuedActionsPerTurn = 100'000;
+
+}  // namespace limits
