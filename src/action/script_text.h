@@ -1,0 +1,59 @@
+// The text of a script string or a property name: immutable bytes without a NUL, shared by every copy. What lookups
+// ask of a name is worked out once and kept with the bytes, so a constant name is hashed once however often it is used.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "foundation/counted.h"
+
+/// The hash that orders a property table, over the bytes as written: names that differ in case are different names.
+uint32_t dd_hashFunction(std::string_view name);
+
+/// Copying costs no allocation. Copies share a plain count, so they stay on one thread or under the engine lock.
+class ScriptText {
+public:
+    ScriptText() = default;
+    /// Copies the text up to its first NUL or the ceiling for strings.
+    ScriptText(std::string_view text);
+    ScriptText(const char* text) : ScriptText(std::string_view(text)) {}
+
+    /// One text after the other; nothing when that would pass the ceiling for strings.
+    static std::optional<ScriptText> join(std::string_view first, std::string_view second);
+
+    const char* c_str() const noexcept { return bytes_ ? bytes_->text() : ""; }
+    size_t size() const noexcept { return bytes_ ? bytes_->size : 0; }
+    bool empty() const noexcept { return !bytes_; }
+    std::string_view view() const noexcept { return {c_str(), size()}; }
+    operator std::string_view() const noexcept { return view(); }
+
+    uint32_t hash() const noexcept { return bytes_ ? bytes_->asName().hash : 0; }
+    /// Whether the text holds "/", ":" or ".", and so names a variable through other objects.
+    bool isPath() const noexcept { return bytes_ && bytes_->asName().isPath; }
+
+private:
+    friend class _ddActionValue;
+
+    struct NameFacts {
+        uint32_t hash = 0;
+        bool isPath = false;
+        bool known = false;
+    };
+
+    /// The head of one allocation; the bytes and a NUL follow it.
+    struct Bytes final : Counted {
+        uint32_t size = 0;
+        NameFacts facts;
+
+        const char* text() const noexcept { return reinterpret_cast<const char*>(this + 1); }
+        const NameFacts& asName() noexcept {
+            if (!facts.known) studyName();
+            return facts;
+        }
+        void studyName() noexcept;
+        void destroy() noexcept override;
+    };
+
+    Ref<Bytes> bytes_;  // Null for the empty text.
+};
