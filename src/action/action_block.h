@@ -60,3 +60,17 @@ struct _ddAction {
     /// Set for the body of a function.
     std::optional<FunctionSignature> function;
 };
+
+ActionPtr dd_newAction();
+/// Appends an End record. The pointer holds until the next is appended.
+_ddActionOpcode* ddAction_newOpcode(_ddAction* block);
+
+inline const ActionPtr& dd_NextAction(const _ddAction* block) { return block->next; }
+/// The records of the whole chain.
+int ddAction_getLength(const _ddAction* block);
+
+/// A run stops before a record that has a breakpoint. An index outside the block does nothing.
+void ddAction_setBreakpoint(_ddAction* block, int index);
+void ddAction_clearBreakpoint(_ddAction* block, int index);
+/// The breakpoints of the whole chain, each as an index within its own block.
+std::vector<int> ddAction_getBreakpoints(const _ddAction* block);
