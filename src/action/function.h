@@ -36,6 +36,17 @@ Ref<_ddActionFunction> dd_newActionExternFunction(ExternEntry entry, int declare
 /// Over a body that carries its signature.
 Ref<_ddActionFunction> dd_newActionBytecodeFunction(ActionPtr body);
 
+/// The same, giving the body its signature: that of a DefineFunction, and that of a DefineFunction2.
+Ref<_ddActionFunction> dd_newActionBytecodeFunction(ActionPtr body, std::span<const ScriptText> parameterNames);
+Ref<_ddActionFunction> dd_newActionBytecodeFunction2(ActionPtr body,
+                                                     std::span<const FunctionSignature::Parameter> parameters,
+                                                     uint8_t registerCount, Flags<Preload> preload);
+void ddActionFunction_setNeedsArgumentsArray(_ddActionFunction* function);
+
+/// Makes a function one of no kind, without a "prototype". Calling it gives null.
+void ddActionFunction_init(_ddActionFunction* function);
+inline void ddActionFunction_release(_ddActionFunction* function) noexcept { ddActionObject_release(function); }
+
 /// The body of a bytecode function; null for any other function and for none.
 ActionPtr ddActionFunction_getBytecodeAction(const _ddActionFunction* function);
 
@@ -47,10 +58,21 @@ void ddActionFunction_setPrototype(_ddActionFunction* function, _ddActionObject*
 void ddActionFunction_call(_ddActionFunction* function, _ddActionObject* self, _ddActionContext** current,
                            _ddActionObject* super, int argc, CallKind kind);
 
+/// Binds the arguments of the body that `context` points at, taking `argc` values off the caller's stack, and fills the
+/// preloaded registers. `function` becomes the "callee" of the arguments array and may be null.
+void ddActionFunction_preloadRegisters(_ddActionContext* context, _ddActionContext* caller, _ddActionFunction* function,
+                                       int argc);
+
+/// Calls the object's method of that name, with the arguments on the current context's stack.
+void ddActionObject_callMethod(_ddActionObject* object, const ScriptText& name, _ddActionContext** current, int argc);
+
 /// Calls from outside the interpreter and runs the function to its end. Null without `self`.
 _ddActionValue ddActionObject_callFunction2(_ddPlayer* player, _ddActionObject* self, _ddActionFunction* function,
                                             std::span<const _ddActionValue> arguments,
                                             CallKind kind = CallKind::Ordinary);
+/// The same for a function value, with `this` as the last of the arguments.
+_ddActionValue ddActionObject_callFunction(_ddPlayer* player, const _ddActionValue& function,
+                                           std::span<const _ddActionValue> argumentsAndThis);
 /// The same for the object's method of that name. Null when it has none.
 _ddActionValue ddActionObject_runMethod(_ddPlayer* player, _ddActionObject* object, const ScriptText& name,
                                         std::span<const _ddActionValue> arguments);

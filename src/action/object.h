@@ -14,6 +14,7 @@
 #include "foundation/weak.h"
 
 struct _ddActionClass;
+struct _ddPlayer;
 
 /// Which record an object is. It is fixed when the object is made.
 enum class ObjectKind : uint8_t {
@@ -73,6 +74,14 @@ struct _ddActionObject : Counted, WeakTarget {
 
 protected:
     void destroy() noexcept override;
+
+private:
+    friend class ScriptHeap;
+
+    // The list of live objects, and then the list of those that wait to be freed.
+    _ddActionObject* nextInHeap_ = nullptr;
+    _ddActionObject** slotInHeap_ = nullptr;  // The pointer that leads here; null for an object that is not listed.
+    int32_t outsideHolders_ = 0;              // Worked out afresh by each collection.
 };
 
 struct ClassHooks {
@@ -88,6 +97,10 @@ struct _ddActionClass final : _ddActionObject {
     _ddActionClass();
 
     ClassHooks hooks;
+    /// As declared, whatever scripts have done to the prototype since.
+    _ddActionClass* superclass = nullptr;
+    /// The global that holds the record, to be cleared when it is freed.
+    _ddActionClass** global = nullptr;
 };
 
 extern _ddActionClass* ddActionObjectClass;
@@ -116,6 +129,23 @@ inline _ddActionValue dd_newActionValue_object(Ref<_ddActionObject> object) noex
 }
 
 Ref<_ddActionObject> dd_newActionObject();
+/// Makes an object as good as new: no properties, no cached hooks, no creation scope, and Object for its class.
+void ddActionObject_init(_ddActionObject* object);
+/// Makes an object let go of all that it holds, as the first half of freeing it. Its last release does the rest.
+void dd_destroyActionObject(_ddActionObject* object) noexcept;
+
+// For a reference that has to pass through a bare pointer. Any other is a Ref.
+inline void ddActionObject_retain(_ddActionObject* object) noexcept {
+    if (object) object->retain();
+}
+inline void ddActionObject_release(_ddActionObject* object) noexcept {
+    if (object) object->release();
+}
+
+/// Sets the prototype as well. The kind of the record stays.
+void ddActionObject_setClass(_ddActionObject* object, _ddActionClass* objectClass);
+/// Whether the object or one of its prototypes is the class or was built by it. That says nothing of the record.
+bool ddActionObject_isKindOfClass(const _ddActionObject* object, const _ddActionClass* objectClass);
 
 /// A prototype that would close a cycle or pass the ceiling for chains is refused.
 void ddActionObject_setPrototype(_ddActionObject* object, _ddActionObject* prototype);
@@ -132,8 +162,28 @@ _ddActionValue ddActionObject_getProperty_default(_ddActionContext* context, _dd
 void ddActionObject_setProperty_default(_ddActionContext* context, _ddActionObject* object, const ScriptText& name,
                                         const _ddActionValue& value);
 
+void ddActionObject_cacheGetPropertyMethod(_ddActionObject* object);
+void ddActionObject_cacheSetPropertyMethod(_ddActionObject* object);
+
+/// The function that the name holds, read without a context; else null.
+Ref<_ddActionFunction> ddActionObject_getFunctionNamed(_ddActionObject* object, const ScriptText& name);
+
 void ddActionObject_copyProperties(_ddActionObject* destination, const _ddActionObject* source);
+/// No deeper than the other: objects among the values are shared.
+void ddActionObject_deepCopyProperties(_ddActionObject* destination, const _ddActionObject* source);
 void ddActionObject_clearProperties(_ddActionObject* object);
+
+struct NamedValue {
+    ScriptText name;
+    _ddActionValue value;
+};
+/// Every entry of the object's own table, hidden ones too, from the first bucket to the last.
+std::vector<NamedValue> ddActionObject_getProperties(const _ddActionObject* object);
+
+/// Through the clone hook of the object's own class. Null for no object, and beyond the ceiling for nested values.
+_ddActionValue ddActionObject_clone(_ddActionObject* object);
+/// A plain object with the source's properties and cached hooks, but not its prototype.
+_ddActionValue ddActionObject_clone_default(_ddActionObject* object);
 
 /// A row of a class's table of members.
 struct NativeMethod {
@@ -150,6 +200,16 @@ void addNativeMethods(_ddActionObject* object, std::span<const NativeMethod> met
 void ddActionObject_addExternMethod(_ddActionObject* object, const ScriptText& name, ExternEntry entry,
                                     int declaredCount);
 
+/// A subclass of Object without hooks. It lives until dd_destroyActionClass or the engine's end.
+_ddActionClass* dd_newActionClass();
+/// Frees the record and clears the global. No object may be left that has it as its class or prototype.
+void dd_destroyActionClass(_ddActionClass** global) noexcept;
+void ddActionClass_setSuperclass(_ddActionClass* objectClass, _ddActionClass* superclass);
+inline void ddActionClass_addNativeMethod(_ddActionClass* objectClass, const ScriptText& name, NativeEntry entry,
+                                          int declaredCount) {
+    ddActionObject_addNativeMethod(objectClass, name, entry, declaredCount);
+}
+
 /// Everything that makes a built-in class.
 struct ClassDeclaration {
     /// Null for a class that scripts cannot construct.
@@ -163,3 +223,5 @@ struct ClassDeclaration {
 
 /// Makes the class record, stores it in its global and answers the constructor that is linked to it, if it has one.
 Ref<_ddActionFunction> declareClass(_ddActionClass*& global, const ClassDeclaration& declaration);
+/// Declares a class without members and adds its constructor to the player's global object.
+_ddActionClass* ddPlayer_addClass(_ddPlayer* player, const ScriptText& name, NativeEntry entry, int declaredCount);

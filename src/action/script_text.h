@@ -11,6 +11,24 @@
 /// The hash that orders a property table, over the bytes as written: names that differ in case are different names.
 uint32_t dd_hashFunction(std::string_view name);
 
+/// The names that the hooks of the model answer themselves, in whatever case they are written.
+enum class KnownName : uint8_t {
+    None,
+    This,
+    Env,
+    Root,  ///< "_root" and "_level0".
+    Global,
+    Proto,
+    Numeric,
+    Descending,
+    UniqueSort,
+    CaseInsensitive,
+    ReturnIndexedArray,
+    Prototype,
+    Length,
+    Super,
+};
+
 /// Copying costs no allocation. Copies share a plain count, so they stay on one thread or under the engine lock.
 class ScriptText {
 public:
@@ -19,7 +37,7 @@ public:
     ScriptText(std::string_view text);
     ScriptText(const char* text) : ScriptText(std::string_view(text)) {}
 
-    /// One text after the other; nothing when that would pass the ceiling for strings.
+    /// One text after the other; nothing when that would pass the ceiling for strings or the turn cannot pay.
     static std::optional<ScriptText> join(std::string_view first, std::string_view second);
 
     const char* c_str() const noexcept { return bytes_ ? bytes_->text() : ""; }
@@ -31,12 +49,20 @@ public:
     uint32_t hash() const noexcept { return bytes_ ? bytes_->asName().hash : 0; }
     /// Whether the text holds "/", ":" or ".", and so names a variable through other objects.
     bool isPath() const noexcept { return bytes_ && bytes_->asName().isPath; }
+    KnownName knownName() const noexcept { return bytes_ ? bytes_->asName().knownName : KnownName::None; }
+    /// The number that a text of digits only stands for, at most INT32_MAX; -1 for any other. The empty text is 0.
+    int32_t index() const noexcept { return bytes_ ? bytes_->asName().index : 0; }
+
+    /// Whether both are copies of one text, which proves them equal without a look at the bytes.
+    bool sharesBytesWith(const ScriptText& other) const noexcept { return bytes_ == other.bytes_.get(); }
 
 private:
     friend class _ddActionValue;
 
     struct NameFacts {
         uint32_t hash = 0;
+        int32_t index = -1;
+        KnownName knownName = KnownName::None;
         bool isPath = false;
         bool known = false;
     };
@@ -54,6 +80,8 @@ private:
         void studyName() noexcept;
         void destroy() noexcept override;
     };
+
+    static Ref<Bytes> allocate(std::string_view first, std::string_view second);
 
     Ref<Bytes> bytes_;  // Null for the empty text.
 };

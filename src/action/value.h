@@ -143,6 +143,11 @@ inline _ddActionValue dd_newActionValue_textField(Ref<TextFieldLink> link) noexc
     return {ValueTag::TextField, std::move(link)};
 }
 
+// A value holds itself, so these say no more than a copy, an assignment or the end of a scope does.
+inline _ddActionValue ddActionValue_copy(const _ddActionValue& value) noexcept { return value; }
+inline _ddActionValue ddActionValue_retain(const _ddActionValue& value) noexcept { return value; }
+inline void ddActionValue_release(_ddActionValue& value) noexcept { value = ddNullValue; }
+
 /// An object is cloned through its class; any other value is copied.
 _ddActionValue ddActionValue_clone(const _ddActionValue& value);
 
@@ -161,6 +166,8 @@ ScriptText ddActionValue_getStringValue_release(_ddActionContext* context, _ddAc
 
 /// An object or function itself, a new wrapper for a string or a text-field reference, null for anything else.
 Ref<_ddActionObject> ddActionValue_getObjectValue(const _ddActionValue& value);
+/// The same for a value that is used up.
+Ref<_ddActionObject> ddActionValue_getObjectValueNotRetain(_ddActionValue value);
 /// The function of a function value, else null. The value keeps it alive.
 _ddActionFunction* ddActionValue_getFunctionValue(const _ddActionValue& value);
 
@@ -170,3 +177,9 @@ const char* ddActionValue_getTypeName(const _ddActionValue& value);
 
 _ddActionValue ddActionValue_increment(const _ddActionValue& value);
 _ddActionValue ddActionValue_decrement(const _ddActionValue& value);
+
+/// Room for the decimal text of any int and a NUL.
+using IntText = char[12];
+const char* ddActionValue_itoa(int32_t value, IntText& buffer);
+/// Lowers the ASCII letters in place.
+char* ddActionValue_strlwr(char* text);
