@@ -33,4 +33,7 @@ inline constexpr int kStepsPerTurn = 10'000'000;
 /// Actions queued in one message on the draw thread.
 inline constexpr int kQueuedActionsPerTurn = 100'000;
 
+/// Asynchronous tasks alive at once; each has a thread.
+inline constexpr int kLiveTasks = 1000;
+
 }  // namespace limits

@@ -1,0 +1,52 @@
+// The one kind of lock: recursive, and taken through a CritScope.
+#pragma once
+
+#include <pthread.h>
+
+#include <atomic>
+
+class CriticalSection {
+public:
+    CriticalSection() noexcept;
+    ~CriticalSection();
+    CriticalSection(const CriticalSection&) = delete;
+    CriticalSection& operator=(const CriticalSection&) = delete;
+
+    void Enter() noexcept;
+    void Leave() noexcept;
+
+    /// Enters unless another thread holds the lock.
+    [[nodiscard]] bool TryEnter() noexcept;
+
+    /// Waits for the lock, but gives up within a few milliseconds once `giveUp` is set: for a thread that the lock's
+    /// holder may be about to join. With the flag already set it never enters.
+    [[nodiscard]] bool EnterUnless(const std::atomic<bool>& giveUp) noexcept;
+
+    bool CurrentThreadIsOwner() const noexcept;
+
+private:
+    void noteEntry() noexcept;
+
+    pthread_mutex_t mutex_;
+    std::atomic<pthread_t> owner_{};
+    int depth_ = 0;
+};
+
+class CritScope {
+public:
+    explicit CritScope(CriticalSection& lock) noexcept : lock_(&lock) { lock.Enter(); }
+    explicit CritScope(CriticalSection* lock) noexcept : CritScope(*lock) {}
+    /// A wait that may give up: `const CritScope lock(engineLock(), cancelled); if (!lock) return;`
+    CritScope(CriticalSection& lock, const std::atomic<bool>& giveUp) noexcept
+        : lock_(lock.EnterUnless(giveUp) ? &lock : nullptr) {}
+    ~CritScope() {
+        if (lock_) lock_->Leave();
+    }
+    CritScope(const CritScope&) = delete;
+    CritScope& operator=(const CritScope&) = delete;
+
+    explicit operator bool() const noexcept { return lock_ != nullptr; }
+
+private:
+    CriticalSection* lock_;
+};
