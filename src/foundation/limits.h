@@ -12,6 +12,8 @@ inline constexpr size_t kMiB = size_t{1} << 20;
 inline constexpr size_t kMovieBytes = 128 * kMiB;
 /// The pixels of one image.
 inline constexpr size_t kImageBytes = 128 * kMiB;
+/// All that the tags of one movie make, apart from timeline items: images, outlines, scripts, frames.
+inline constexpr size_t kDefinitionBytes = 256 * kMiB;
 
 /// Timeline items of one movie, over all frames of all its sprites and buttons.
 inline constexpr int kTimelineItems = 2'000'000;
