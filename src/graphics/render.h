@@ -1,0 +1,89 @@
+// The render context: a canvas bound to a target, the clip of the frame, and the stack of masks. A frame is
+// saveCanvas, ClipRect, clear, drawing, restoreCanvas. A context without a canvas takes all of these and does nothing.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "graphics/cxform.h"
+#include "graphics/image.h"
+#include "graphics/matrix.h"
+#include "graphics/skia_adapter.h"
+#include "graphics/update_list.h"
+#include "skia/sk_color_matrix_filter.h"
+
+/// One open mask. The clip that it narrowed, soft edges included, waits among the canvas's own saves.
+struct ddMaskStack {
+    /// Opened while another mask was being submitted: it only narrows that one, and ends with it.
+    bool partOfMask = false;
+};
+
+struct _ddRender {
+    /// Null until bound, and without an adapter.
+    SkCanvas* canvas = nullptr;
+    /// The target; null when bound to a canvas only.
+    SkBitmap* bitmap = nullptr;
+    std::unique_ptr<SkCanvas> ownCanvas;
+    SkBitmapPtr ownBitmap;
+
+    /// Whoever draws with it resets it afterwards.
+    SkPaint paint;
+    /// The dirty pixels of the frame.
+    SkRegion clip;
+
+    /// While set, shapes clip the canvas instead of painting.
+    bool submittingMask = false;
+    /// From outermost to innermost.
+    std::vector<ddMaskStack> masks;
+
+    /// Reused from draw to draw, so that drawing allocates nothing.
+    std::shared_ptr<SkColorMatrixFilter> filter;
+    SkPath scratchPath;
+};
+
+// Binding closes all masks. The context does not keep its target alive: bind it anew, or unbind it, before the target
+// goes away.
+
+/// Does nothing for a null image or one without pixels.
+void RenderInit(_ddRender* render, ddImage* image);
+void RenderInit1(_ddRender* render, SkCanvas* canvas);
+/// Does nothing for a null bitmap.
+void RenderInit2(_ddRender* render, SkBitmap* bitmap);
+void ddRender_unbind(_ddRender* render);
+
+void ddRender_saveCanvas(_ddRender* render);
+void ddRender_restoreCanvas(_ddRender* render);
+
+/// Replaces the clip by the whole pixels of the list's rectangles.
+void ddRender_ClipRect(_ddRender* render, const ddUpdateList* list);
+
+/// Makes the clip, or the part of it in `rect`, transparent. Only a context with a bitmap clears.
+void ddRender_clear(_ddRender* render);
+void ddRender_clearRect(_ddRender* render, const _ddRect& rect);
+
+// A mask: begin, draw its shapes, end, draw what it masks, disable.
+
+void ddRender_beginSubmitMask(_ddRender* render);
+void ddRender_endSubmitMask(_ddRender* render);
+/// Closes the innermost mask, if any.
+void ddRender_disableMask(_ddRender* render);
+void ddRender_pushMask(_ddRender* render, ddMaskStack level);
+std::optional<ddMaskStack> ddRender_popMask(_ddRender* render);
+
+SkMatrix ddMatrixToSkMatrix(const _ddMatrix& m);
+/// The empty rectangle stays empty.
+SkRect ddRectToSkRect(const _ddRect& rect);
+/// Rounded outward.
+SkIRect ddRectToSkIRect(const _ddRect& rect);
+
+/// Puts the transform on the paint: as its alpha where that is enough, else as a filter. `filter` is the caller's
+/// place for one, usually a context's; it is made at the first need and reused after that.
+void SkiaApplyCxform(const _ddCXform& cx, SkPaint* paint, std::shared_ptr<SkColorMatrixFilter>& filter);
+
+/// How much a matrix scales line widths: the mean of what it does to the two axes.
+float getStrokeWidthFactor(const SkMatrix& m);
+inline float ComputeStrokeWidth(float width, float factor) { return width == 0 ? 0 : width * factor; }
+
+/// Intersects the region with the path; every other operation leaves it as it is.
+void clipPathHelper(SkRegion* region, const SkPath& path, SkRegion::Op op);
