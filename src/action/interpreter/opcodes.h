@@ -132,6 +132,8 @@ enum class Opcode : int16_t {
     PushConstant = 0xC1,  ///< One item of a Push, or the definition of a function without a name.
     PushRegister = 0xC2,
     IfNot = 0xC3,
+
+    Unknown = 0xFF,
 };
 
 /// Codes from this one up are followed by a 16-bit length and that many bytes.
