@@ -10,6 +10,7 @@
 #include "foundation/ascii.h"
 #include "foundation/limits.h"
 #include "foundation/nesting.h"
+#include "player/reader/reader.h"
 
 namespace {
 
@@ -60,9 +61,17 @@ private:
 /// What a block shares with the function bodies inside it.
 struct Reading {
     /// Equal texts are one text: it is hashed once, and a table knows its own name without comparing bytes.
-    const ScriptText& intern(std::string_view text) { return texts.try_emplace(text, text).first->second; }
+    const ScriptText& intern(std::string_view text) {
+        account.charge(sizeof(FunctionSignature::Parameter));  // The largest place that a text is kept in.
+        const auto [entry, isNew] = texts.try_emplace(text, text);
+        if (isNew) account.charge(sizeof(*entry) + kTextOverhead + text.size());
+        return entry->second;
+    }
 
-    int& recordsLeft;
+    /// About what the head of a text and a node of the map take.
+    static constexpr size_t kTextOverhead = 64;
+
+    MovieAccount& account;
     int functionDepth = 0;
     std::map<std::string_view, ScriptText> texts = {};
 };
@@ -81,7 +90,7 @@ struct _ddActionRawOpList {
 ActionPtr readActionOps(_ddActionRawOpList& list);
 
 _ddActionRawOp& addActionOp(_ddActionRawOpList& list, Opcode opcode, int offset) {
-    --list.reading.recordsLeft;
+    list.reading.account.charge(sizeof(_ddActionRawOp));
     _ddActionRawOp& record = list.records.emplace_back();
     record.opcode = opcode;
     record.offset = offset;
@@ -92,7 +101,6 @@ void readConstantPool(_ddActionRawOpList& list, Cursor payload) {
     list.ownPool.clear();
     for (int count = payload.u16(); count > 0 && payload.left() > 0; --count) {
         list.ownPool.push_back(list.reading.intern(payload.text()));
-        --list.reading.recordsLeft;
     }
     list.pool = list.ownPool;
 }
@@ -152,7 +160,6 @@ void readFunctionBody(_ddActionRawOpList& list, _ddActionRawOp& record, Function
     }
     record.body = readActionOps(body);
     signature.needsArguments = body.needsArguments;
-    list.reading.recordsLeft -= static_cast<int>(signature.parameters.size());
     record.body->function = std::move(signature);
     if (record.text.empty()) record.opcode = Opcode::PushConstant;
 }
@@ -192,8 +199,8 @@ void readOperands(_ddActionRawOpList& list, _ddActionRawOp& record, Cursor paylo
             record.byteOperand = payload.u8();
             break;
         case Opcode::GetURL:
-            record.text = payload.text();
-            record.value = dd_newActionValue_string(payload.text());
+            record.text = list.reading.intern(payload.text());
+            record.value = dd_newActionValue_string_noCopy(list.reading.intern(payload.text()));
             break;
         case Opcode::StoreRegister:
         case Opcode::GetURL2:
@@ -228,22 +235,25 @@ void readActionOp(_ddActionRawOpList& list) {
 }
 
 ActionPtr readActionOps(_ddActionRawOpList& list) {
-    while (list.bytes.left() > 0 && list.reading.recordsLeft >= 0) readActionOp(list);
-    // Half a script could do anything; none does nothing.
-    if (list.reading.recordsLeft < 0) return dd_newAction();
+    MovieAccount& account = list.reading.account;
+    account.charge(sizeof(_ddAction));
+    while (list.bytes.left() > 0 && !account.overdrawn()) readActionOp(list);
+    if (account.overdrawn()) return dd_newAction();
     resolveActionJumps(list.records, list.bytes.offset());
     return fuseActionOps(std::move(list.records));
 }
 
-ActionPtr readWithin(std::span<const uint8_t> bytes, int& recordsLeft) {
-    Reading reading{recordsLeft};
+ActionPtr readWithin(std::span<const uint8_t> bytes, MovieAccount& account) {
+    Reading reading{account};
     _ddActionRawOpList list{reading, Cursor(bytes).take(limits::kMovieBytes)};
     return readActionOps(list);
 }
 
 }  // namespace
 
+ActionPtr readAction(_ddReader* reader, int size) { return readWithin(readBlock(reader, size), reader->account); }
+
 ActionPtr readActionBlock(std::span<const uint8_t> bytes) {
-    int recordsLeft = limits::kActionRecords;
-    return readWithin(bytes, recordsLeft);
+    MovieAccount account;
+    return readWithin(bytes, account);
 }

@@ -10,7 +10,7 @@
 
 struct _ddReader;
 
-/// Reads the next `size` bytes of the movie as a block.
+/// Reads the next `size` bytes of the movie as a block. It is empty when the movie cannot afford its records.
 ActionPtr readAction(_ddReader* reader, int size);
 
 /// The block shares nothing with the bytes or with other blocks, so this may run on any thread.
