@@ -15,6 +15,7 @@ struct ddCharacter;
 
 /// A timeline stores the depths of a file less this, so that the depths of scripts, from 0 up, lie above them.
 inline constexpr int kFileDepthOffset = 0x4000;
+/// The clip depth of what is no mask.
 inline constexpr int kNoClipDepth = -1;
 
 /// The scripts of a placed clip, one chain for each clip event bit.

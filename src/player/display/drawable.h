@@ -8,10 +8,12 @@
 
 #include "foundation/flags.h"
 #include "foundation/holders.h"
+#include "foundation/tally.h"
 #include "foundation/weak.h"
 #include "graphics/cxform.h"
 #include "graphics/matrix.h"
 #include "graphics/rect.h"
+#include "player/characters/timeline_items.h"
 
 struct _ddPlayer;
 struct _ddRender;
@@ -37,8 +39,8 @@ enum class DrawableFlag : uint8_t {
     ChildInvalidated = 0x8,
 };
 
-/// The clip depth of a drawable that is no mask.
-inline constexpr int kNoClipDepth = -1;
+/// The clip depth of a clip that a script made a mask: its list never draws it, and it covers none of its neighbours.
+inline constexpr int kScriptMaskClipDepth = 0;
 
 /// Where one draw pass paints; the same for the whole tree.
 struct DrawTarget {
@@ -46,6 +48,12 @@ struct DrawTarget {
     /// Only what meets these rectangles is drawn.
     const ddUpdateList* dirty;
     _ddRender* render;
+    /// How many more drawables the frame may visit. A mask is drawn once for every clip that it masks.
+    int* drawsLeft = nullptr;
+    /// The outlines of a mask are being submitted.
+    bool asMask = false;
+    /// Maps the stage to the image; the identity except inside a bitmap cache.
+    _ddMatrix fromStage = ddIdentityMatrix;
 };
 
 struct _ddDrawable : WeakTarget {
@@ -73,6 +81,13 @@ struct _ddDrawable : WeakTarget {
     /// On the stage, as of the last update pass.
     _ddRect bounds = ddInvalidRect;
     _ddCXform cxform = ddEmptyCXform;
+
+    /// The bounds of the last update pass, which nothing else touches: what must be redrawn when the drawable goes.
+    _ddRect shownBounds = ddInvalidRect;
+    /// The neighbour that masked it at the last update pass; itself for a mask. Only ever compared.
+    const _ddDrawable* shownUnder = nullptr;
+    /// Counts it among its player's live drawables, from the time that it is placed.
+    Tally tally;
 };
 
 void dd_destroyDrawable(_ddDrawable* drawable);
@@ -96,3 +111,49 @@ Kind* drawableAs(_ddDrawable* drawable) noexcept {
 /// A new drawable of the character; null for no character and for one that is never placed. A movie clip's init action
 /// runs first.
 DrawablePtr ddCharacter_instantiate(_ddPlayer* player, ddCharacter* character);
+
+/// Gives the head its starting values again.
+void ddDrawable_init(_ddDrawable* drawable);
+
+/// The kind's update pass. It adds the bounds of a drawable that needs an update, and uses up all flags.
+void ddDrawable_getUpdateList(_ddDrawable* drawable, ddUpdateList* list, const _ddMatrix& parentMatrix);
+inline void ddDrawable_drawInImage(_ddDrawable* drawable, const DrawTarget& target, const _ddMatrix& parentMatrix,
+                                   const _ddCXform& parentCXform) {
+    drawable->drawInImage(target, parentMatrix, parentCXform);
+}
+inline _ddRect ddDrawable_getRect(_ddDrawable* drawable) { return drawable->getRect(); }
+
+inline DrawableType ddDrawable_getType(const _ddDrawable* drawable) { return drawable->type; }
+inline int ddDrawable_getDepth(const _ddDrawable* drawable) { return drawable ? drawable->depth : -1; }
+inline _ddMatrix ddDrawable_getMatrix(const _ddDrawable* drawable) { return drawable->matrix; }
+inline _ddCXform ddDrawable_getCXform(const _ddDrawable* drawable) { return drawable->cxform; }
+inline _ddRect ddDrawable_getBounds(const _ddDrawable* drawable) { return drawable->bounds; }
+
+/// A clip that no longer follows its timeline keeps its own matrix.
+void ddDrawable_setMatrix(_ddDrawable* drawable, const _ddMatrix& matrix);
+/// Such a clip also ignores a transform that comes from a timeline.
+void ddDrawable_setCXform(_ddDrawable* drawable, const _ddCXform& cxform, bool fromTimeline);
+
+inline void ddDrawable_setMark(_ddDrawable* drawable) { drawable->flags.set(DrawableFlag::Mark); }
+inline void ddDrawable_clearMark(_ddDrawable* drawable) { drawable->flags.clear(DrawableFlag::Mark); }
+inline bool ddDrawable_getMark(const _ddDrawable* drawable) { return drawable->flags.has(DrawableFlag::Mark); }
+inline void ddDrawable_setNeedsUpdate(_ddDrawable* drawable) { drawable->flags.set(DrawableFlag::NeedsUpdate); }
+
+// The update pass finds every change by itself, so there is nothing to invalidate.
+inline void ddDrawable_setInvalidated(_ddDrawable*) {}
+inline void ddDrawable_setChildInvalidated(_ddDrawable*) {}
+inline void ddDrawable_clearInvalidated(_ddDrawable* drawable) {
+    if (drawable) drawable->flags.clear(DrawableFlag::Invalidated);
+}
+inline void ddDrawable_clearChildInvalidated(_ddDrawable* drawable) {
+    if (drawable) drawable->flags.clear(DrawableFlag::ChildInvalidated);
+}
+
+/// Only shapes and clips take a mask, and only a shape, a morph or a clip can be one. Null takes the mask away.
+void ddDrawable_setMaskDrawable(_ddDrawable* drawable, _ddDrawable* mask);
+
+/// Whether the point, which `matrix` maps to the stage, lies on a shape or a static text. Visibility does not count.
+bool ddDrawable_hitTest(const _ddMatrix& matrix, _ddDrawable* drawable, int x, int y);
+
+/// Takes a subtree that leaves the stage off the player's lists, and adds its area to `list`.
+void ddDrawable_unlink(_ddPlayer* player, _ddDrawable* drawable, ddUpdateList* list);
