@@ -10,7 +10,7 @@ class SK_API SkBitmap {
 public:
     enum class Config : uint8_t {
         kNo,
-        kA8,        ///< One byte of alpha.
+        kA8,        ///< One byte of alpha, of the colour black.
         kRGB_565,   ///< A 16-bit word, red in its top bits; opaque.
         kARGB_8888  ///< The bytes R, G, B, A, premultiplied.
     };

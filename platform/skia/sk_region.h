@@ -43,7 +43,8 @@ public:
 
     void setEmpty();
     bool setRect(const SkIRect& rect);
-    /// Becomes the pixels of `clip` that the filled path covers at least by half. `clip` may be this region.
+    /// Becomes the pixels of `clip` that the filled path covers at least by half, as far as a bitmap could hold
+    /// them. `clip` may be this region.
     bool setPath(const SkPath& path, const SkRegion& clip);
 
     /// A union with a rectangle rebuilds only the bands that it meets, so thousands may be added one by one.
@@ -53,7 +54,9 @@ public:
 private:
     friend class SkCanvas;
 
-    bool settle();
+    /// `limit` stands in for a result of too many rectangles.
+    bool setRects(std::span<const SkIRect> rects, SkIRect limit);
+    bool unite(SkIRect rect);
 
     std::vector<SkIRect> rects_;
     SkIRect bounds_;
