@@ -3,6 +3,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -61,8 +62,8 @@ public:
     _ddTimelineItem* add(int depth);
     /// The first item at that depth, or null.
     _ddTimelineItem* find(int depth);
-    /// Removes the first item at that depth; with `character`, the first there that shows *character.
-    void remove(int depth, const ddCharacter* const* character = nullptr);
+    /// Removes the first item at that depth, or the first there that shows the character.
+    void remove(int depth, std::optional<const ddCharacter*> character = {});
 
 private:
     struct Edits;
