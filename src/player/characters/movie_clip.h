@@ -16,7 +16,7 @@
 #include "player/characters/timeline.h"
 
 struct _ddActionFunction;
-struct ThemeColors;
+class ThemeColors;
 
 /// The kind of file that a definition was loaded from.
 enum class ClipKind { Other = 0, Movie = 1, Image = 3 };

@@ -12,7 +12,7 @@
 #include "player/characters/character.h"
 
 struct ddFont;
-struct ThemeColors;
+class ThemeColors;
 
 /// The bits that the engine looks at. The others are kept as the movie gives them.
 enum class TextFieldFlag : uint16_t { HasMaxLength = 0x0002, WordWrap = 0x0040 };

@@ -103,12 +103,18 @@ void readTag(const ReadersByCode& readers, const TagHeader& tag, ddMovieClip* cl
 int readFrameCount(_ddReader* reader) { return std::min<int>(readUInt16(reader), ddMovieClip::kMaxFrames); }
 
 // It is the tag's length that ends a sprite, not its End tag. A sprite keeps what came before any damage.
+void readSpriteTags(ddMovieClip* sprite, _ddReader* reader) {
+    const ReaderFence tags(reader, ddReader_getRemaining(reader));
+    while (const auto tag = readTagHeader(reader)) readTag(kSpriteReaders, *tag, sprite, reader);
+}
+
 void readDefineSprite(ddMovieClip* parent, _ddReader* reader) {
     const uint16_t id = readUInt16(reader);
     const MovieClipPtr sprite = dd_newMovieClip(ddMovieClip_getCharList(parent));
     sprite->headerFrameCount = readFrameCount(reader);
+    readSpriteTags(sprite.get(), reader);
+    // Only now can it be placed, so no sprite holds itself.
     defineCharacter(parent, reader, id, sprite);
-    while (const auto tag = readTagHeader(reader)) readTag(kSpriteReaders, *tag, sprite.get(), reader);
 }
 
 bool readScrambledAttribute(_ddReader* reader, uint32_t tagLength) {
