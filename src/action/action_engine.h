@@ -11,7 +11,7 @@ struct _ddPlayer;
 /// Gives a new player its start time, the global object, its Key and Mouse objects and its interval timers. The global
 /// names "Key" and "Mouse" mean this player's from now on.
 void dd_initActionEngine(_ddPlayer* player);
-/// Takes the player's Key and Mouse off the global object and cancels its timers and its script tasks.
+/// Takes the player's Key and Mouse off the global object and cancels its timers. Its tasks find it gone.
 void dd_destroyActionEngine(_ddPlayer* player);
 
 /// Receives the text of every Trace action.

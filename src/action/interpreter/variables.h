@@ -1,5 +1,5 @@
-// How a name finds its storage: the scopes that a variable is looked for in, paths through clips and objects, members,
-// locals and deletion.
+// How a name finds its storage: the scopes that a variable is looked for in, paths through clips and objects, and
+// members.
 #pragma once
 
 #include <string_view>
@@ -25,5 +25,10 @@ PathEnd withSlashPath(_ddActionContext* context, std::string_view path);
 _ddActionValue getSlashPath(_ddActionContext* context, std::string_view path);
 void setSlashPath(_ddActionContext* context, std::string_view path, const _ddActionValue& value);
 
+/// The object that deleting the variable takes it from, if any, and its name there.
+PathEnd ddAction_findVariableToDelete(_ddActionContext* context, const ScriptText& name);
+
+/// A string or a text-field reference answers through its wrapper. Null for a value that gives no object.
+_ddActionValue ddAction_getMember(_ddActionContext* context, const _ddActionValue& holder, const ScriptText& name);
 /// Reads "a.b.c" as the variable a and members of it. Null without a context.
 _ddActionValue ddAction_getObject(_ddActionContext* context, std::string_view dottedPath);
