@@ -20,6 +20,9 @@ namespace {
 constexpr const char* kKeyName = "Key";
 constexpr const char* kMouseName = "Mouse";
 
+/// About what starting a thread costs, in steps of a script.
+constexpr size_t kStepsPerTask = 2000;
+
 /// Players end in any order, so each takes out its own entry and not just the newest of the name.
 void withdraw(_ddActionHash* globals, const ScriptText& name, const _ddActionObject* object) {
     const int entriesBefore = globals->entryCount;
@@ -82,13 +85,12 @@ _ddActionValue ddAction_asyTask(_ddActionObject* self, _ddActionContext* context
     const NativeArgs args(context, argc, kAnyArgumentCount);
     CAsyTaskManager* manager = scriptTaskManager();
     if (!manager || !args[0].isFunction() || !args[1].isFunction()) return ddNullValue;
-    if (manager->Count() >= limits::kLiveTasks) return ddNullValue;
+    if (!ScriptTurn::charge(kStepsPerTask)) return ddNullValue;
 
-    const _ddActionValue thisObject = dd_newActionValue_object(self);
     AsTask* task = manager->CreateFlashTask();
     task->SetPlayer(context->player);
-    task->SetRunFun({args[0], thisObject, "run"}, {args.all().begin() + 2, args.all().end()});
-    task->SetOnFun({args[1], thisObject, "on"});
+    task->SetRunFun({ddActionValue_getFunctionValue(args[0]), self}, {args.all().begin() + 2, args.all().end()});
+    task->SetOnFun({ddActionValue_getFunctionValue(args[1]), self});
     if (task->Start(nullptr, true)) return dd_newActionValue_int(task->Id());
     task->Release();
     return ddNullValue;

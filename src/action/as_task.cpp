@@ -1,6 +1,5 @@
 #include "action/as_task.h"
 
-#include "action/function.h"
 #include "foundation/draw_thread.h"
 #include "player/player.h"
 
@@ -10,14 +9,14 @@ AsTask::AsTask(CAsyTaskManager* manager, int id) : TaskBase(manager, id), player
 
 void AsTask::SetPlayer(_ddPlayer* player) { player_ = player; }
 
-void AsTask::SetRunFun(ddCallBackFunc function, std::vector<_ddActionValue> arguments) {
+void AsTask::SetRunFun(Callee function, std::vector<_ddActionValue> arguments) {
     run_ = std::move(function);
     arguments_ = std::move(arguments);
 }
 
-void AsTask::SetOnFun(ddCallBackFunc function) { onEnd_ = std::move(function); }
+void AsTask::SetOnFun(Callee function) { onEnd_ = std::move(function); }
 
-int AsTask::StartInit() { return run_.function.isFunction() ? 0 : 1; }
+int AsTask::StartInit() { return run_.function ? 0 : 1; }
 
 int AsTask::Run(TaskValue*, TaskValue*) {
     const CritScope lock(engineLock(), cancelled());
@@ -32,12 +31,11 @@ void AsTask::EndTask(TaskValue*) {
 
 void AsTask::ErrorEndTask(TaskValue*) { result_ = ddNullValue; }
 
-_ddActionValue AsTask::call(const ddCallBackFunc& callee, std::span<const _ddActionValue> arguments) {
+_ddActionValue AsTask::call(const Callee& callee, std::span<const _ddActionValue> arguments) {
     if (!player_) {
         Cancel();
         return ddNullValue;
     }
     const BusyScope busy(player_.get());
-    return ddActionObject_callFunction2(player_.get(), heldObject(callee.thisObject),
-                                        ddActionValue_getFunctionValue(callee.function), arguments);
+    return ddActionObject_callFunction2(player_.get(), callee.self.get(), callee.function.get(), arguments);
 }

@@ -4,22 +4,27 @@
 
 #include <vector>
 
-#include "action/callback_function.h"
+#include "action/function.h"
 #include "foundation/task.h"
 
 struct _ddPlayer;
 
 class AsTask final : public TaskBase {
 public:
+    struct Callee {
+        Ref<_ddActionFunction> function;
+        Ref<_ddActionObject> self;
+    };
+
     /// For the current player.
     AsTask(CAsyTaskManager* manager, int id);
 
     /// For the script of a player that is not the current one.
     void SetPlayer(_ddPlayer* player);
     /// Without one the task does not start.
-    void SetRunFun(ddCallBackFunc function, std::vector<_ddActionValue> arguments);
+    void SetRunFun(Callee function, std::vector<_ddActionValue> arguments);
     /// It gets the run function's result.
-    void SetOnFun(ddCallBackFunc function);
+    void SetOnFun(Callee function);
 
 private:
     int StartInit() override;
@@ -27,11 +32,11 @@ private:
     void EndTask(TaskValue* out) override;
     void ErrorEndTask(TaskValue* out) override;
 
-    _ddActionValue call(const ddCallBackFunc& callee, std::span<const _ddActionValue> arguments);
+    _ddActionValue call(const Callee& callee, std::span<const _ddActionValue> arguments);
 
     Weak<_ddPlayer> player_;
-    ddCallBackFunc run_;
-    ddCallBackFunc onEnd_;
+    Callee run_;
+    Callee onEnd_;
     std::vector<_ddActionValue> arguments_;
     _ddActionValue result_;
 };

@@ -37,5 +37,7 @@ inline constexpr int kQueuedActionsPerTurn = 100'000;
 
 /// Asynchronous tasks alive at once; each has a thread.
 inline constexpr int kLiveTasks = 1000;
+/// Interval timers of one player.
+inline constexpr size_t kIntervalTimers = 10'000;
 
 }  // namespace limits

@@ -35,7 +35,7 @@ Ref<_ddActionObject> popTargetOrScope(_ddActionContext* context) {
 }
 
 _ddRect popDragConstraint(_ddActionContext* context) {
-    const auto popEdge = [&] { return clampToInt32(int64_t{popInt(context)} * kFixedOne); };
+    const auto popEdge = [&] { return pixelsToFixed(popInt(context)); };
     _ddRect constraint;
     constraint.ymax = popEdge();
     constraint.xmax = popEdge();
@@ -106,7 +106,8 @@ void ddAction_doCloneSprite(_ddActionContext* context) {
     const Ref<_ddActionObject> object = popTarget(context);
     const _ddActionMovieClip* source = asClip(object.get());
     const _ddActionMovieClip* parent = asClip(context->scope.get());
-    if (source && parent) ddDrawClip_duplicateClip(context->player, source->clip.get(), parent->clip.get(), name, depth);
+    if (source && parent)
+        ddDrawClip_duplicateClip(context->player, source->clip.get(), parent->clip.get(), name, depth);
 }
 
 void ddAction_doRemoveSprite(_ddActionContext* context) {

@@ -239,9 +239,5 @@ void ddAction_preloadRegisters(_ddActionContext* context) {
     if (!context->block || !context->block->function) return;
     const FunctionSignature& signature = *context->block->function;
     if (signature.registerCount == 0 && signature.preload.word() == 0) return;
-
-    const size_t count = signature.parameters.size();
-    if (!ScriptTurn::charge(count)) return;
-    context->stack.values.resize(context->stack.values.size() + count);
-    ddActionFunction_preloadRegisters(context, context, nullptr, static_cast<int>(count));
+    ddActionFunction_preloadRegisters(context, context, nullptr, static_cast<int>(signature.parameters.size()));
 }

@@ -1,8 +1,8 @@
 #include "action/interpreter/variables.h"
 
+#include "action/classes/movie_clip_class.h"
 #include "action/context.h"
 #include "action/script_turn.h"
-#include "action/classes/movie_clip_class.h"
 #include "player/player.h"
 
 namespace {
@@ -93,7 +93,8 @@ PathEnd withSlashPath(_ddActionContext* context, std::string_view path) {
     for (const char separator : {'/', '.', ':'}) {
         for (size_t end = path.find(separator); end != std::string_view::npos; end = path.find(separator)) {
             if (!object || !ScriptTurn::charge(1)) return {};
-            object = ddActionValue_getObjectValue(ddActionObject_getProperty(context, object.get(), path.substr(0, end)));
+            object =
+                ddActionValue_getObjectValue(ddActionObject_getProperty(context, object.get(), path.substr(0, end)));
             path.remove_prefix(end + 1);
         }
     }
