@@ -50,5 +50,5 @@ uint32_t ddColor_interpolate(uint32_t start, uint32_t end, uint32_t ratio);
 /// The sum of two colours; each channel stops at 255.
 uint32_t ddColor_add(uint32_t first, uint32_t second);
 
-/// The colour `source` over the colour `destination`.
+/// The colour `source` over the colour `destination`. When both are translucent the result is premultiplied.
 uint32_t alpha_blend(uint32_t destination, uint32_t source);

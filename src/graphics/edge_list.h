@@ -47,7 +47,7 @@ struct ddEdgeList {
     _ddShapeInstance* instance = nullptr;
     /// From bottom to top; never empty.
     std::vector<ddEdgeSet> sets;
-    /// The fills that the ray of a hit test has crossed; kept for its memory.
+    /// The fills that a hit test's ray or the rasterizer's row has crossed; kept for its memory.
     std::vector<int32_t> crossed;
 };
 

@@ -40,8 +40,12 @@ void forEachRun(ddImage* image, const _ddRect& rect, const auto& change) {
 }
 
 void blendInto(uint32_t& pixel, uint32_t color) {
-    // Going by way of the colour costs a translucent pixel some precision, so leave alone what would not change.
-    if (alphaOf(color) != 0) pixel = colorToPixel(alpha_blend(pixelToColor(pixel), color));
+    if (alphaOf(color) == 0) return;
+    if (alphaOf(pixel) == 255) {
+        pixel = colorToPixel(alpha_blend(pixelToColor(pixel), color));
+    } else {
+        pixel = ddColor_add(colorToPixel(color), ddColor_doScale(pixel, 256 - alphaOf(color)));
+    }
 }
 
 int wrap(int value, int size) { return size == 0 ? 0 : (value % size + size) % size; }
