@@ -52,11 +52,11 @@ public:
 private:
     using Observers = RPointerArray<MHTTPClientObserver>;
 
-    template <class Tell>
-    void tellEach(Observers& audience, Tell tell);
+    /// `observer` is a slot that Forget may clear at any step.
+    static void tell(MHTTPClientObserver* const& observer, const char* url, int status, int32_t amount);
 
     CSyHashtable<char, Observers, THashStr8, TKeyeqStr8> downloads_{true};
-    /// Those still to be told of the reports that are being delivered; an observer may cause another.
+    /// Those who hear the reports that are being delivered; an observer may cause another.
     RPointerArray<Observers> audiences_;
     CriticalSection crit_;
 };

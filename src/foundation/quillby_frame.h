@@ -1,11 +1,9 @@
 #pragma once
 
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "foundation/PetThread/critical_section.h"
-#include "foundation/arrays.h"
 #include "foundation/base.h"
 #include "foundation/plugin.h"
 
@@ -20,18 +18,18 @@ public:
     IPetPluginInterface* FindPlugin(const char* name) override;
     void UnLoadPlugin(const char* name) override;
 
-    /// Hands the event to every loaded plug-in, the last loaded first.
+    /// Hands the event to every loaded plug-in, the last loaded first. None of them may wait for the engine lock.
     void HandleEvent(int event);
 
 private:
+    class Transition;
     using Plugins = std::vector<std::unique_ptr<IPetPluginInterface>>;
 
-    Plugins::iterator find(std::string_view name);
+    Plugins::iterator find(const char* name);
     void unload(Plugins::iterator plugin);
 
     // Changed under the engine lock and crit_ together, so either of them is enough for reading.
     Plugins plugins_;
     CriticalSection crit_;
-    // The classes whose constructor or destructor is running. Under the engine lock.
-    RPointerArray<const RuntimeClass> inTransition_;
+    const Transition* transition_ = nullptr;  // Under the engine lock.
 };

@@ -61,6 +61,7 @@ public:
     TaskBase(CAsyTaskManager* manager, int id) : manager_(manager), id_(id) {}
 
     int Id() const noexcept { return id_; }
+    bool hasStarted() const noexcept { return worker_.IsStarted(); }
 
     /// Takes the parameters of `in`, which may be null, and starts the worker. With `autoRelease` the task deletes
     /// itself after its end step. A task runs at most once; one that does not start stays until it is released.
@@ -93,7 +94,6 @@ private:
 
     CAsyTaskManager* manager_;
     int id_;
-    bool running_ = false;
     bool autoRelease_ = false;
     std::atomic<bool> cancelled_ = false;
     TaskValue input_;

@@ -1,6 +1,7 @@
 // Timers in milliseconds. A timer belongs to the engine lock: its operations take it, and RunL is called under it. So
 // a timer may be armed, cancelled and destroyed on any thread, also from inside its own RunL. A subclass whose objects
-// are destroyed outside that lock calls Cancel first in its destructor.
+// are destroyed outside that lock calls Cancel first in its destructor. All this needs a target thread that has the
+// engine lock as its dispatch lock, as the draw thread and "TimerThread" do; on any other, destroy a timer there.
 #pragma once
 
 #include <cstdint>
@@ -97,6 +98,8 @@ public:
 
     /// "TimerThread", started on first need, with the engine lock as its dispatch lock. Null when it cannot be started.
     Thread* getTimerThread();
+    /// Posts to "TimerThread", from any thread.
+    bool postToTimerThread(MessageHandler* handler, uint32_t id);
     /// Ends "TimerThread" when the library is unloaded. Timers that wait on it never fire.
     void stopTimerThread();
 
@@ -107,10 +110,16 @@ public:
     void NotifyTimer(int id);
 
 private:
+    struct Alarm {
+        int id = 0;
+        MAlarmReceiver* receiver = nullptr;
+    };
+
+    int indexOfAlarm(int id) const;
+
     CriticalSection threadCrit_;
     std::unique_ptr<Thread> timerThread_;
 
     CriticalSection alarmCrit_;
-    RArray<int> alarms_;
-    RPointerArray<MAlarmReceiver> receivers_;  // Index for index with alarms_.
+    RArray<Alarm> alarms_;
 };

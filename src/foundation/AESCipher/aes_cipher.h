@@ -6,8 +6,7 @@
 //   in-place file   "01170711", the offsets of tail and head, 496 bytes of filler, the plain middle of the file, then
 //                   its last 512 bytes (the tail) and its first 512 bytes (the head), each as a buffer
 //
-// A bad key or a failed write leaves an existing file as it was. The operations share nothing but the last error, so
-// any threads may use the cipher at once.
+// A bad key or a failed write leaves an existing file as it was. Any threads may use the cipher at once.
 #pragma once
 
 #include <atomic>
@@ -20,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/PetThread/critical_section.h"
 #include "foundation/base.h"
 #include "foundation/plugin.h"
 
@@ -62,6 +62,8 @@ public:
 
 class AESCipher final : public IAESCipherAndroidInterface, public BaseClass, public CBase {
 public:
+    static constexpr size_t kKeyDigits = 32;
+
     static RuntimeClass classAESCipher;
     static std::unique_ptr<IPetPluginInterface> CreateObject();
     const RuntimeClass* GetRuntimeClass() const override { return &classAESCipher; }
@@ -86,8 +88,11 @@ public:
     CipherStatus LastError() const noexcept { return lastError_; }
 
 private:
-    std::optional<Bytes> readFile(std::FILE* file, std::span<const std::string_view> magics, std::string_view key);
+    std::optional<Bytes> seal(std::string_view magic, std::span<const uint8_t> plain, std::string_view key);
+    CipherStatus writeFile(const char* path, const std::optional<Bytes>& sealed);
+    std::optional<Bytes> readStream(std::FILE* file, std::span<const std::string_view> magics, std::string_view key);
 
+    CriticalSection fileCrit_;  // One writer of files at a time.
     std::atomic<CipherStatus> lastError_ = CipherStatus::kOk;
 };
 

@@ -62,12 +62,14 @@ public:
     virtual int GetDelay();
     virtual void ReceiveSends() {}
 
+    /// Null while the process has no descriptors left for one.
     Server* socketserver();
 
 protected:
     /// Waits until a message is due, without taking it.
     bool awaitMessage(const Deadline& deadline);
-    /// Takes the first of the messages that awaitMessage found, unless they have been cleared since.
+    /// Takes the first of the messages that awaitMessage found, unless they have been cleared since. A dispose message
+    /// is carried out, and answers false.
     bool takeMessage(Message* message);
 
     /// Moves the matching messages to `removed`. Under crit_.
@@ -87,7 +89,6 @@ private:
 
     bool DoDelayPost(int64_t trigger, Message message);
     void promoteDueMessages() noexcept;
-    void dropDisposeMessages();
     template <class Predicate>
     void extractDelayed(Predicate matches, MessageList& removed) noexcept;
 

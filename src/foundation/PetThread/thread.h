@@ -83,7 +83,7 @@ public:
     /// Quit, then Join.
     virtual void Stop();
     /// Waits for an owned thread to end, or for a wrapped thread's loop to return. When the caller holds the dispatch
-    /// lock, the loop returns without delivering what is left.
+    /// lock, the loop returns without delivering what is left. A wrapped thread must not unwrap itself meanwhile.
     void Join();
 
     /// The message loop, until the queue quits.
@@ -106,16 +106,21 @@ private:
 
     /// Lies on the stack of its caller, who waits for `ready`.
     struct _SendMessage {
-        Thread* caller = nullptr;
+        Server* callersServer = nullptr;
         MessageList message;
-        bool ready = false;  // Under the target's crit_.
+        CriticalSection crit;
+        bool ready = false;
+
+        bool isReady() noexcept;
+        /// The record may be gone as soon as this returns.
+        void finish() noexcept;
     };
 
     static void* PreRun(void* thread) noexcept;
     template <class Work>
     bool underDispatchLock(Work work);
     _SendMessage* takeSend();
-    void finishSend(_SendMessage& send) noexcept;
+    bool hasSends() const;
     void releaseSenders() noexcept;
     void countLoops(int change);
 
@@ -133,7 +138,7 @@ private:
 
     std::mutex joinMutex_;
     std::condition_variable loopReturned_;
-    int runningLoops_ = 0;
+    int runningLoops_ = 0;  // The whole body of an owned thread counts as one.
 };
 
 /// Gives the calling thread a current Thread for the length of a scope, unless it has one.

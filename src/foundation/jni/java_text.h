@@ -11,9 +11,6 @@
 #include "foundation/holders.h"
 #include "foundation/jni/references.h"
 
-std::u16string utf8ToUtf16(std::string_view text);
-std::string utf16ToUtf8(std::u16string_view units);
-
 /// The text of a Java string, also of an empty one; none for null.
 std::optional<std::string> textOfJavaString(JNIEnv* env, jstring string);
 /// Null when the VM is out of memory.

@@ -1,0 +1,66 @@
+#include "foundation/PetThread/critical_section.h"
+
+#include <ctime>
+
+namespace {
+
+constexpr long kNanosecondsPerSecond = 1'000'000'000;
+// How long a waiter that may give up sleeps before it looks at its flag again. It gets a freed lock at once.
+constexpr long kGiveUpCheckNanoseconds = 5'000'000;
+
+timespec nextGiveUpCheck() noexcept {
+    timespec time{};
+    clock_gettime(CLOCK_REALTIME, &time);
+    time.tv_nsec += kGiveUpCheckNanoseconds;
+    time.tv_sec += time.tv_nsec / kNanosecondsPerSecond;
+    time.tv_nsec %= kNanosecondsPerSecond;
+    return time;
+}
+
+}  // namespace
+
+CriticalSection::CriticalSection() noexcept {
+    pthread_mutexattr_t attributes;
+    pthread_mutexattr_init(&attributes);
+    pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
+    pthread_mutex_init(&mutex_, &attributes);
+    pthread_mutexattr_destroy(&attributes);
+}
+
+CriticalSection::~CriticalSection() { pthread_mutex_destroy(&mutex_); }
+
+void CriticalSection::Enter() noexcept {
+    pthread_mutex_lock(&mutex_);
+    noteEntry();
+}
+
+void CriticalSection::Leave() noexcept {
+    if (--depth_ == 0) owner_.store(pthread_t{}, std::memory_order_relaxed);
+    pthread_mutex_unlock(&mutex_);
+}
+
+bool CriticalSection::TryEnter() noexcept {
+    if (pthread_mutex_trylock(&mutex_) != 0) return false;
+    noteEntry();
+    return true;
+}
+
+bool CriticalSection::EnterUnless(const std::atomic<bool>& giveUp) noexcept {
+    while (!giveUp) {
+        const timespec check = nextGiveUpCheck();
+        if (pthread_mutex_timedlock(&mutex_, &check) == 0) {
+            noteEntry();
+            return true;
+        }
+    }
+    return false;
+}
+
+// Only the caller ever stores its own id, so a stale value cannot mislead it.
+bool CriticalSection::CurrentThreadIsOwner() const noexcept {
+    return pthread_equal(owner_.load(std::memory_order_relaxed), pthread_self()) != 0;
+}
+
+void CriticalSection::noteEntry() noexcept {
+    if (depth_++ == 0) owner_.store(pthread_self(), std::memory_order_relaxed);
+}
