@@ -1,10 +1,8 @@
 #include "foundation/jni/facade.h"
 
-#include <map>
 #include <memory>
 #include <string>
-#include <string_view>
-#include <tuple>
+#include <unordered_map>
 
 #include "foundation/PetThread/critical_section.h"
 #include "foundation/hashtable.h"
@@ -19,8 +17,8 @@ struct JClassHelper {
 struct HostClasses {
     CriticalSection crit;
     CSyHashtable<char, JClassHelper> gJClassHelperMap{true};
-    /// By name and signature.
-    std::map<std::tuple<std::string, std::string>, jmethodID, std::less<>> facadeMethods;
+    /// By name followed by signature.
+    std::unordered_map<std::string, jmethodID> facadeMethods;
 };
 
 HostClasses& hostClasses() {
@@ -102,7 +100,7 @@ bool findFacadeMethod(JNIEnv* env, const char* name, const char* signature, jobj
     if (!facade) return false;
 
     auto& methods = hostClasses().facadeMethods;
-    const std::tuple<std::string_view, std::string_view> key(name, signature);
+    const std::string key = std::string(name) + signature;
     if (const auto known = methods.find(key); known != methods.end()) {
         method = known->second;
     } else {
