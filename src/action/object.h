@@ -91,7 +91,8 @@ struct ClassHooks {
     CloneHook clone = nullptr;
 };
 
-/// A static object whose prototype is its superclass. It lives until the engine ends.
+/// A static object whose prototype is its superclass. It lives until the engine ends. Its hooks serve its instances; its
+/// own properties, the members among them, are read and written by the default hooks.
 struct _ddActionClass final : _ddActionObject {
     static constexpr ObjectKind kKind = ObjectKind::Class;
     _ddActionClass();
@@ -202,7 +203,8 @@ void ddActionObject_addExternMethod(_ddActionObject* object, const ScriptText& n
 
 /// A subclass of Object without hooks. It lives until dd_destroyActionClass or the engine's end.
 _ddActionClass* dd_newActionClass();
-/// Frees the record and clears the global. No object may be left that has it as its class or prototype.
+/// Empties the record and clears the global. References to a static object are not counted, so some may be left: the
+/// storage is not freed but kept for the next class.
 void dd_destroyActionClass(_ddActionClass** global) noexcept;
 void ddActionClass_setSuperclass(_ddActionClass* objectClass, _ddActionClass* superclass);
 inline void ddActionClass_addNativeMethod(_ddActionClass* objectClass, const ScriptText& name, NativeEntry entry,

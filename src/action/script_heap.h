@@ -3,11 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "action/value.h"
 
 /// While one lives, objects made on this thread stay out of the set, so the thread needs no lock to build and drop
-/// them. Before a script sees them they are adopted; before the engine ends they are adopted or dropped.
+/// them. They are adopted before a script sees them.
 class DetachedObjects {
 public:
     DetachedObjects() noexcept;
@@ -24,8 +25,22 @@ void collectCycles() noexcept;
 /// The same once the set has grown well beyond what the last collection left; else it does nothing. For between frames.
 void collectCyclesIfGrown() noexcept;
 
-/// For the engine's end: every object lets go of all that it holds, and class records are freed. An object that is
-/// still held from outside is left as an empty shell, which is safe to read and to release.
+/// For the engine's end: every object lets go of all that it holds, and the class records are retired. An object
+/// that is still held from outside is left as an empty shell, which is safe to read and to release.
 void dissolveAllObjects() noexcept;
 
 size_t liveObjectCount() noexcept;
+
+/// The heap's side of an object's life, for the object model itself.
+class ScriptHeap {
+public:
+    static void enlist(_ddActionObject* object) noexcept;
+    static void delist(_ddActionObject* object) noexcept;
+    static bool isListed(const _ddActionObject* object) noexcept;
+    /// Frees an object that nothing holds, and then whatever only it held.
+    static void free(_ddActionObject* object) noexcept;
+
+    static std::vector<Ref<_ddActionObject>> all();
+    /// The objects that no holder outside the set leads to.
+    static std::vector<Ref<_ddActionObject>> unreachable();
+};
