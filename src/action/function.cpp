@@ -5,6 +5,7 @@
 #include "action/interpreter/interpreter.h"
 #include "action/interpreter/variables.h"
 #include "action/script_turn.h"
+#include "player/player.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ void enterBody(_ddActionFunction* function, _ddActionObject* self, _ddActionCont
 /// Calls on the context's scope object and runs the function to its end.
 _ddActionValue callAndRun(_ddActionContext& context, Ref<_ddActionFunction> function,
                           std::span<const _ddActionValue> arguments, CallKind kind) {
-    const ScriptTurn turn;
+    const BusyScope busy(context.player);
     if (!function || !ScriptTurn::charge(ScriptTurn::kStepsPerObject + arguments.size())) return ddNullValue;
     context.stack.values.assign(arguments.rbegin(), arguments.rend());
 

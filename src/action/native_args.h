@@ -19,6 +19,8 @@ public:
     /// The values taken, the first argument first.
     std::span<const _ddActionValue> all() const noexcept { return values_; }
 
+    _ddActionContext* context() const noexcept { return context_; }
+
     /// Undefined beyond the values taken.
     const _ddActionValue& operator[](int index) const noexcept {
         return static_cast<size_t>(index) < values_.size() ? values_[index] : ddUndefValue;
@@ -39,3 +41,20 @@ private:
     std::vector<_ddActionValue> many_;
     std::span<const _ddActionValue> values_;
 };
+
+template <class Record>
+Record* instanceFor(_ddActionValue (*)(Record&, const NativeArgs&), _ddActionObject* self) noexcept {
+    return instanceOf<Record>(self);
+}
+
+/// A row of a class's table, for a member that is written as `meaning(Record& instance, const NativeArgs& args)`. Any
+/// other `this` is answered with undefined.
+template <auto meaning, int declaredCount>
+constexpr NativeMethod instanceMember(const char* name) {
+    const NativeEntry entry = [](_ddActionObject* self, _ddActionContext* context, int argc) {
+        const NativeArgs args(context, argc, declaredCount);
+        auto* instance = instanceFor(meaning, self);
+        return instance ? meaning(*instance, args) : ddUndefValue;
+    };
+    return {name, entry, declaredCount};
+}

@@ -41,7 +41,7 @@ GetPropertyHook getHookOf(_ddActionObject* object) {
 }
 
 _ddActionValue rootValue(const _ddPlayer* player) {
-    const _ddActionMovieClip* clip = player ? ddPlayer_rootObject(player) : nullptr;
+    const _ddActionMovieClip* clip = player ? ddPlayer_getRootClip(player) : nullptr;
     return dd_newActionValue_object(clip ? clip->root.get() : nullptr);
 }
 
@@ -52,7 +52,7 @@ _ddActionValue answerKnownName(const _ddActionContext& context, _ddActionObject*
         case KnownName::This:
             if (context.flags.has(ContextFlag::With) && context.next) return dd_newActionValue_object(context.next->scope);
             return dd_newActionValue_object(object);
-        case KnownName::Env: return player ? dd_newActionValue_object(player->environment) : ddNullValue;
+        case KnownName::Env: return player ? dd_newActionValue_object(player->envObject) : ddNullValue;
         case KnownName::Root: return rootValue(player);
         case KnownName::Global: return player ? dd_newActionValue_object(player->globalObject) : ddNullValue;
         case KnownName::Proto: return dd_newActionValue_object(object->prototype);

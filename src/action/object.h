@@ -111,7 +111,10 @@ extern _ddActionClass* ddActionFunctionClass;
 /// The one checked cast: the object as the extended record T, or null when it is null or any other record.
 template <class T>
 T* instanceOf(_ddActionObject* object) noexcept {
-    return object && object->kind == T::kKind ? static_cast<T*>(object) : nullptr;
+    if (!object) return nullptr;
+    // A document is the one record that extends another.
+    const bool extends = T::kKind == ObjectKind::XmlNode && object->kind == ObjectKind::Xml;
+    return object->kind == T::kKind || extends ? static_cast<T*>(object) : nullptr;
 }
 
 /// The object or function that a value holds, else null. Unlike ddActionValue_getObjectValue it wraps nothing.

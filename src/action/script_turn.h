@@ -25,6 +25,8 @@ public:
     static constexpr size_t kBytesPerStep = 32;
     /// What making an object or calling a function from native code costs.
     static constexpr size_t kStepsPerObject = 4;
+    /// What asking the host for a file costs, besides its bytes.
+    static constexpr size_t kStepsPerFileAccess = 1000;
 
     ScriptTurn() noexcept {
         if (budget_.openTurns++ == 0) {

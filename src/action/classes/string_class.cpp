@@ -56,19 +56,7 @@ _ddActionValue String_cloneHook(_ddActionObject* object) {
     return string ? dd_newActionValue_object(dd_newActionString(string->text)) : ddNullValue;
 }
 
-// Members. Each is written as its meaning for a real String; this makes it a native.
-
-using Meaning = _ddActionValue (*)(ddActionString& string, const NativeArgs& args);
-
-template <Meaning meaning, int declaredCount>
-constexpr NativeMethod member(const char* name) {
-    const NativeEntry entry = [](_ddActionObject* self, _ddActionContext* context, int argc) {
-        const NativeArgs args(context, argc, declaredCount);
-        auto* string = instanceOf<ddActionString>(self);
-        return string ? meaning(*string, args) : ddUndefValue;
-    };
-    return {name, entry, declaredCount};
-}
+// Members
 
 _ddActionValue String_constructor(_ddActionObject*, _ddActionContext* context, int argc) {
     const NativeArgs args(context, argc, 1);
@@ -176,22 +164,22 @@ _ddActionValue String_toUpperCase(ddActionString& string, const NativeArgs&) { r
 _ddActionValue String_toString(ddActionString& string, const NativeArgs&) {
     return dd_newActionValue_string_noCopy(string.text);
 }
-constexpr Meaning String_valueOf = String_toString;
+constexpr auto String_valueOf = String_toString;
 
 constexpr NativeMethod kMethods[] = {
-    member<String_charAt, 1>("charAt"),
-    member<String_charCodeAt, 1>("charCodeAt"),
-    member<String_concat, kAnyArgumentCount>("concat"),
-    member<String_indexOf, 1>("indexOf"),
-    member<String_lastIndexOf, 1>("lastIndexOf"),
-    member<String_slice, kAnyArgumentCount>("slice"),
-    member<String_split, kAnyArgumentCount>("split"),
-    member<String_substr, kAnyArgumentCount>("substr"),
-    member<String_substring, kAnyArgumentCount>("substring"),
-    member<String_toLowerCase, 0>("toLowerCase"),
-    member<String_toUpperCase, 0>("toUpperCase"),
-    member<String_toString, 0>("toString"),
-    member<String_valueOf, 0>("valueOf"),
+    instanceMember<String_charAt, 1>("charAt"),
+    instanceMember<String_charCodeAt, 1>("charCodeAt"),
+    instanceMember<String_concat, kAnyArgumentCount>("concat"),
+    instanceMember<String_indexOf, 1>("indexOf"),
+    instanceMember<String_lastIndexOf, 1>("lastIndexOf"),
+    instanceMember<String_slice, kAnyArgumentCount>("slice"),
+    instanceMember<String_split, kAnyArgumentCount>("split"),
+    instanceMember<String_substr, kAnyArgumentCount>("substr"),
+    instanceMember<String_substring, kAnyArgumentCount>("substring"),
+    instanceMember<String_toLowerCase, 0>("toLowerCase"),
+    instanceMember<String_toUpperCase, 0>("toUpperCase"),
+    instanceMember<String_toString, 0>("toString"),
+    instanceMember<String_valueOf, 0>("valueOf"),
 };
 
 constexpr NativeMethod kStaticMethods[] = {{"fromCharCode", String_fromCharCode, 1}};

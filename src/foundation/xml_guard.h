@@ -1,0 +1,19 @@
+// Makes a downloaded text safe to hand to TinyXML, which recurses once per level, compares every two attributes of an
+// element, and steps over the terminator when a text ends inside a UTF-8 sequence.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct GuardedXml {
+    /// To be parsed with TIXML_ENCODING_UTF8. Its declarations are blank, and it ends in several NULs.
+    std::string text;
+    /// What parsing will cost beyond the bytes: pieces of markup and attributes, and comparisons between attributes.
+    uint64_t nodes = 0;
+    uint64_t attributePairs = 0;
+};
+
+/// The text up to its first NUL; nothing when its elements nest beyond the ceiling.
+std::optional<GuardedXml> guardXml(std::string_view text);
