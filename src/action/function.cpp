@@ -20,7 +20,8 @@ _ddActionValue callNative(const _ddActionFunction& function, _ddActionObject* se
                           int argc) {
     std::vector<_ddActionValue>& values = context->stack.values;
     const int below = ddActionStack_count(&context->stack) - argc;
-    if (argc < function.declaredCount) values.insert(values.begin() + below, function.declaredCount - argc, ddUndefValue);
+    if (argc < function.declaredCount)
+        values.insert(values.begin() + below, function.declaredCount - argc, ddUndefValue);
 
     const Ref<_ddActionObject> held(self);
     _ddActionValue result = function.nativeEntry(self, context, argc);

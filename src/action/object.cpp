@@ -50,7 +50,8 @@ _ddActionValue answerKnownName(const _ddActionContext& context, _ddActionObject*
     const _ddPlayer* player = context.player;
     switch (name) {
         case KnownName::This:
-            if (context.flags.has(ContextFlag::With) && context.next) return dd_newActionValue_object(context.next->scope);
+            if (context.flags.has(ContextFlag::With) && context.next)
+                return dd_newActionValue_object(context.next->scope);
             return dd_newActionValue_object(object);
         case KnownName::Env: return player ? dd_newActionValue_object(player->envObject) : ddNullValue;
         case KnownName::Root: return rootValue(player);
@@ -203,8 +204,9 @@ std::vector<NamedValue> ddActionObject_getProperties(const _ddActionObject* obje
     std::vector<NamedValue> all;
     if (!ScriptTurn::charge(object->properties.entryCount)) return all;
     all.reserve(object->properties.entryCount);
-    ddActionHash_forEach(&object->properties,
-                         [&all](const _ddActionHashEntry& entry) { all.push_back({entry.name, entry.value}); });
+    ddActionHash_forEach(&object->properties, [&all](const _ddActionHashEntry& entry) {
+        all.push_back({entry.name, entry.value});
+    });
     return all;
 }
 

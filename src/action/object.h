@@ -91,8 +91,8 @@ struct ClassHooks {
     CloneHook clone = nullptr;
 };
 
-/// A static object whose prototype is its superclass. It lives until the engine ends. Its hooks serve its instances; its
-/// own properties, the members among them, are read and written by the default hooks.
+/// A static object whose prototype is its superclass. It lives until the engine ends. Its hooks serve its instances;
+/// its own properties, the members among them, are read and written by the default hooks.
 struct _ddActionClass final : _ddActionObject {
     static constexpr ObjectKind kKind = ObjectKind::Class;
     _ddActionClass();

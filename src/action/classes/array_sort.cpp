@@ -56,7 +56,8 @@ public:
             const ScriptText name = ddActionValue_getStringValue(context, field);
             Values column;
             for (const _ddActionValue& element : elements) {
-                column.push_back(ddActionObject_getProperty(context, ddActionValue_getObjectValue(element).get(), name));
+                column.push_back(
+                    ddActionObject_getProperty(context, ddActionValue_getObjectValue(element).get(), name));
             }
             addColumn(column);
         }

@@ -32,7 +32,8 @@ Ref<ddActionXMLNode> parseNode(const TiXmlNode& source) {
     if (!element) return nullptr;
 
     Ref<ddActionXMLNode> node = dd_newXMLNodeEmpty(XmlNodeType::Element, dd_newActionString(source.Value()));
-    for (const TiXmlNode* child = source.FirstChild(); child && !ScriptTurn::exhausted(); child = child->NextSibling()) {
+    for (const TiXmlNode* child = source.FirstChild(); child && !ScriptTurn::exhausted();
+         child = child->NextSibling()) {
         if (Ref<ddActionXMLNode> converted = parseNode(*child)) XMLNode_link(node.get(), std::move(converted));
     }
     if (element->FirstAttribute()) node->attributes = dd_newActionObject();
