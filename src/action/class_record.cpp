@@ -4,6 +4,7 @@
 #include "action/function.h"
 #include "action/object.h"
 #include "action/script_heap.h"
+#include "foundation/immortal.h"
 #include "player/player.h"
 
 _ddActionClass* ddActionObjectClass = nullptr;
@@ -13,16 +14,19 @@ _ddActionClass* ddActionFunctionClass = nullptr;
 namespace {
 
 /// Empty records that wait to be used again.
-std::vector<std::unique_ptr<_ddActionClass>> retiredClasses;
+std::vector<std::unique_ptr<_ddActionClass>>& retiredClasses() {
+    static Immortal<std::vector<std::unique_ptr<_ddActionClass>>> records;
+    return *records;
+}
 
 }  // namespace
 
 _ddActionClass::_ddActionClass() : _ddActionObject(kKind) { makeStatic(); }
 
 _ddActionClass* dd_newActionClass() {
-    if (retiredClasses.empty()) retiredClasses.push_back(std::make_unique<_ddActionClass>());
-    _ddActionClass* record = retiredClasses.back().release();
-    retiredClasses.pop_back();
+    if (retiredClasses().empty()) retiredClasses().push_back(std::make_unique<_ddActionClass>());
+    _ddActionClass* record = retiredClasses().back().release();
+    retiredClasses().pop_back();
 
     ScriptHeap::enlist(record);
     record->objectClass = ddActionClassClass;
@@ -40,7 +44,7 @@ void dd_destroyActionClass(_ddActionClass** global) noexcept {
     record->hooks = {};
     record->clearWeakLinks();
     ScriptHeap::delist(record);
-    retiredClasses.emplace_back(record);
+    retiredClasses().emplace_back(record);
 }
 
 void ddActionClass_setSuperclass(_ddActionClass* objectClass, _ddActionClass* superclass) {

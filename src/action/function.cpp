@@ -5,6 +5,7 @@
 #include "action/interpreter/interpreter.h"
 #include "action/interpreter/variables.h"
 #include "action/script_turn.h"
+#include "foundation/immortal.h"
 #include "player/player.h"
 
 namespace {
@@ -38,9 +39,9 @@ _ddActionValue callExtern(ExternEntry entry, _ddActionObject* self, _ddActionCon
 }
 
 Ref<ddActionArray> newArgumentsArray(_ddActionContext* context, _ddActionFunction* callee, int argc) {
-    static const ScriptText kCallee("callee");
+    static Immortal<ScriptText> kCallee("callee");
     Ref<ddActionArray> arguments = dd_newActionArray_size(argc);
-    ddActionObject_setProperty(context, arguments.get(), kCallee, dd_newActionValue_function(callee));
+    ddActionObject_setProperty(context, arguments.get(), *kCallee, dd_newActionValue_function(callee));
     return arguments;
 }
 
@@ -60,17 +61,21 @@ void bindParameters(_ddActionContext* context, _ddActionContext* caller, const F
     }
 }
 
-void fillPreloadedRegisters(_ddActionContext* context, Flags<Preload> wanted, ddActionArray* arguments) {
-    struct Preloaded {
+struct PreloadTable {
+    struct Row {
         Preload flag;
         ScriptText variable;
     };
-    static const Preloaded kInRegisterOrder[] = {
+    const Row inRegisterOrder[6] = {
         {Preload::This, "this"},  {Preload::Arguments, {}},     {Preload::Super, "super"},
         {Preload::Root, "_root"}, {Preload::Parent, "_parent"}, {Preload::Global, "_global"},
     };
+};
+
+void fillPreloadedRegisters(_ddActionContext* context, Flags<Preload> wanted, ddActionArray* arguments) {
+    static Immortal<PreloadTable> kPreloads;
     size_t number = 1;
-    for (const auto& [flag, variable] : kInRegisterOrder) {
+    for (const auto& [flag, variable] : kPreloads->inRegisterOrder) {
         if (!wanted.has(flag)) continue;
         ddActionContext_setRegister(
             context, number++,
@@ -102,8 +107,8 @@ void enterBody(_ddActionFunction* function, _ddActionObject* self, _ddActionCont
 
     Ref<ddActionArray> arguments = bindArguments(context, caller, function, argc);
     if (context->block->function->needsArguments) {
-        static const ScriptText kArguments("arguments");
-        ddActionContext_addLocal_flags(context, kArguments, dd_newActionValue_object(std::move(arguments)),
+        static Immortal<ScriptText> kArguments("arguments");
+        ddActionContext_addLocal_flags(context, *kArguments, dd_newActionValue_object(std::move(arguments)),
                                        PropertyFlag::Hidden);
     }
 }
@@ -198,8 +203,8 @@ _ddActionObject* ddActionFunction_getPrototype(_ddActionFunction* function) {
 void ddActionFunction_setPrototype(_ddActionFunction* function, _ddActionObject* prototype) {
     // Movies rely on only a function's first prototype learning its constructor.
     if (prototype && !function->instancePrototype) {
-        static const ScriptText kConstructor("constructor");
-        ddActionHash_addValue_flags(&prototype->properties, kConstructor, dd_newActionValue_function(function),
+        static Immortal<ScriptText> kConstructor("constructor");
+        ddActionHash_addValue_flags(&prototype->properties, *kConstructor, dd_newActionValue_function(function),
                                     {PropertyFlag::ReadOnly, PropertyFlag::Hidden});
     }
     function->instancePrototype = prototype;

@@ -10,6 +10,7 @@
 #include "action/function.h"
 #include "action/number_text.h"
 #include "foundation/ascii.h"
+#include "foundation/immortal.h"
 #include "foundation/numeric.h"
 #include "graphics/matrix.h"
 
@@ -34,8 +35,8 @@ ScriptText textOfObject(_ddActionContext* context, const _ddActionValue& value) 
     // Asked first, since the method may overwrite the place where the value lies.
     const char* fallback = value.isFunction() ? "[type Function]" : "[type Object]";
     if (context) {
-        static const ScriptText kToString("toString");
-        const _ddActionValue answer = ddActionObject_runMethod(context->player, heldObject(value), kToString, {});
+        static Immortal<ScriptText> kToString("toString");
+        const _ddActionValue answer = ddActionObject_runMethod(context->player, heldObject(value), *kToString, {});
         if (answer.isString()) return answer.asText();
     }
     return fallback;

@@ -9,7 +9,10 @@
 template <class T>
 class Immortal {
 public:
-    Immortal() { ::new (storage_) T(); }
+    template <class... Arguments>
+    explicit Immortal(const Arguments&... arguments) {
+        ::new (storage_) T(arguments...);
+    }
     Immortal(const Immortal&) = delete;
     Immortal& operator=(const Immortal&) = delete;
 

@@ -10,6 +10,7 @@
 #include "action/script_turn.h"
 #include "foundation/ascii.h"
 #include "foundation/file_io.h"
+#include "foundation/immortal.h"
 #include "foundation/xml_guard.h"
 
 _ddActionClass* ddActionXMLClass = nullptr;
@@ -21,8 +22,8 @@ constexpr int32_t kUnreadableStatus = -7;
 constexpr size_t kParsedPerStep = 4;
 
 const ScriptText& onLoadName() {
-    static const ScriptText kName("onLoad");
-    return kName;
+    static Immortal<ScriptText> kName("onLoad");
+    return *kName;
 }
 
 /// Null for a comment, a declaration and other markup. It recurses no deeper than the guard lets a document be.
