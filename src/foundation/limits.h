@@ -40,4 +40,7 @@ inline constexpr int kLiveTasks = 1000;
 /// Interval timers of one player.
 inline constexpr size_t kIntervalTimers = 10'000;
 
+/// Touch points, and gestures, that wait for a frame. They pile up while a movie is paused.
+inline constexpr size_t kQueuedInputs = 1024;
+
 }  // namespace limits

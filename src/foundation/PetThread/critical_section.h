@@ -4,6 +4,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <mutex>
 
 class CriticalSection {
 public:
@@ -39,6 +40,8 @@ public:
     /// A wait that may give up: `const CritScope lock(engineLock(), cancelled); if (!lock) return;`
     CritScope(CriticalSection& lock, const std::atomic<bool>& giveUp) noexcept
         : lock_(lock.EnterUnless(giveUp) ? &lock : nullptr) {}
+    /// No wait at all: `if (const CritScope lock{engineLock(), std::try_to_lock}) ...`
+    CritScope(CriticalSection& lock, std::try_to_lock_t) noexcept : lock_(lock.TryEnter() ? &lock : nullptr) {}
     ~CritScope() {
         if (lock_) lock_->Leave();
     }

@@ -1,0 +1,54 @@
+// The library's two exported functions. Both run while no native does.
+#include <jni.h>
+
+#include <memory>
+
+#include "foundation/PetThread/thread.h"
+#include "foundation/guarded.h"
+#include "foundation/jni/facade.h"
+#include "foundation/message_box.h"
+#include "foundation/quillby_frame.h"
+#include "foundation/timer.h"
+#include "host/flash_engine.h"
+#include "host/java_values.h"
+#include "host/natives/native_tables.h"
+
+namespace {
+
+void startLibrary(JNIEnv* env) {
+    MPetPluginObserver::SetInstance(std::make_unique<QuillbyFrame>().release());
+
+    // A table that the host's class refuses is skipped.
+    for (const auto table : {GetQuillbyMethods, GetCommonModuleMethods, GetFlashEngineMethods, GetHttpClientMethods,
+                             GetFlashCallBackMethods}) {
+        jniRegisterNativeMethods(env, kNativesClass, table());
+    }
+    loadValueClasses(env);
+    RegisterClassHelperWithGetInstance(env, kFacadeClass);
+
+    ThreadManager::WrapCurrentThread()->SetName("mainThread");
+    TimerManager::getInstance()->getTimerThread();
+}
+
+void endLibrary() {
+    CFlashEngine::DestroyFlashEngine();
+    std::unique_ptr<MPetPluginObserver> frame(MPetPluginObserver::GetInstance());
+    MPetPluginObserver::SetInstance(nullptr);
+    frame.reset();
+
+    TimerManager::getInstance()->stopTimerThread();
+    ThreadManager::UnwrapCurrentThread();
+    releaseValueClasses();
+    releaseClassHelpers();
+    CMessageBox::removeAllMessageBoxCbks();
+}
+
+}  // namespace
+
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    cached_jvm = vm;
+    JNIEnv* env = GetJavaEnv();
+    return env && runGuarded([env] { startLibrary(env); }) ? JNI_VERSION_1_4 : JNI_ERR;
+}
+
+JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) { runGuarded(endLibrary); }

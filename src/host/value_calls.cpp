@@ -1,0 +1,11 @@
+#include "host/value_calls.h"
+
+#include "foundation/jni/facade.h"
+#include "host/java_values.h"
+
+void CallJavaToLazyLoad(const char* name, const _ddActionValue& value, const char* callback) {
+    JNIEnv* env = GetJavaEnv();
+    if (!env) return;
+    callHost("calljavaService", "(Ljava/lang/String;Lcom/quillby/xml/protocol/action/DDAction;Ljava/lang/String;)V",
+             name, ddActionValue2JavaObject(env, value).get(), callback);
+}
