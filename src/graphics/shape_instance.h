@@ -40,7 +40,8 @@ inline _ddRect ddShapeInstance_getBounds(const _ddShapeInstance* instance) { ret
 void ddShapeInstance_setGlyphColor(_ddShapeInstance* instance, uint32_t color);
 void ddShapeInstance_updateFillMatrices(_ddShapeInstance* instance, const _ddMatrix& m);
 
-/// Places the instance under `m` and adds where it was and where it is to `list`, which may be null.
+/// Places the instance under `m` and adds where it was and where it is to `list`, which may be null. Does nothing
+/// when it lies under that very matrix already.
 void ddShapeInstance_place(_ddShapeInstance* instance, ddUpdateList* list, const _ddMatrix& m);
 
 /// The update pass of shapes, static text and drawings: places the instance when its matrix changed.

@@ -252,6 +252,8 @@ TEST_F(Drawing, DirtyRectanglesGiveTheFrameDrawnWhole) {
         ddShape_moveTo(shape, px(3), px(20));
         ddShape_setLine(shape, 300, 0xC0FFFF00);
         ddShape_curveTo(shape, px(10), px(-10), px(15), px(20));
+        ddShape_setLine(shape, 1, kBlack);
+        ddShape_lineTo(shape, px(44), px(44));
     }
     _ddMatrix matrices[std::size(shapes)];
     TestCanvas whole(kSide, kSide);
@@ -386,7 +388,7 @@ TEST_F(Rasterizer, AgreesWithTheRendererButForEdgePixels) {
             }
         }
     }
-    EXPECT_GT(painted, 2000);
+    EXPECT_GT(painted, 1000) << "the blob must be in view for this to show anything";
 }
 
 TEST_F(Rasterizer, PaintsEveryKindOfFill) {

@@ -1,7 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "build_settings.h"
+#include "foundation/AESCipher/aes_cipher.h"
+#include "foundation/pet_aux.h"
+#include "foundation/quillby_frame.h"
+#include "graphics/decoder.h"
+#include "graphics/shape_drawing.h"
 #include "shapes.h"
+#include "support/scratch_folder.h"
 #include "support/test_canvas.h"
 
 namespace {
@@ -64,6 +71,57 @@ TEST(Image, BlendsOverOpaqueTranslucentAndEmptyPixels) {
     EXPECT_EQ(ddImage_getPixel(image.get(), 0, 0), 0xFF7F007F);
     EXPECT_EQ(ddImage_getPixel(image.get(), 1, 0), 0xC0FF0000) << "red over red stays pure";
     EXPECT_EQ(ddImage_getPixel(image.get(), 2, 0), 0x80FF0000);
+}
+
+class Decoder : public testing::Test {
+protected:
+    void SetUp() override {
+        ddImage_fillRect(drawn.image(), dd_makePixelRect(1, 0, 2, 1), 0x80FF0000);
+        ASSERT_TRUE(drawn.writePng(path));
+    }
+    void TearDown() override { MPetPluginObserver::SetInstance(nullptr); }
+
+    TestCanvas drawn{3, 2};
+    ScratchFolder folder;
+    const std::string path = folder.path("picture.png");
+    const CDecoder decoder;
+};
+
+TEST_F(Decoder, GivesImagesThatFillsCanPaint) {
+    BitmapSource bitmap;
+    bitmap.image = decoder.Decode(path.c_str());
+    ASSERT_TRUE(bitmap.image);
+    EXPECT_EQ(picture(dd_newImageCopy(bitmap.image.get()).get(), 0x80FF0000), ".## ... ");
+
+    TestShape box(dd_newClippedBitmapFill(&bitmap, {}), 0, 0, 3, 2);
+    TestCanvas canvas(3, 2);
+    DrawShapeInstance(box.instance(), {}, {}, canvas.render());
+    EXPECT_EQ(countDifferentPixels(canvas.image(), drawn.image()), 0);
+}
+
+TEST_F(Decoder, AnswersNullForWhatIsNoImage) {
+    const std::vector<uint8_t> bytes = fileBytes(path);
+    EXPECT_TRUE(CDecoder::DecodeBuffer(bytes));
+    EXPECT_FALSE(CDecoder::DecodeBuffer(std::span(bytes).first(bytes.size() / 2)));
+    EXPECT_FALSE(CDecoder::DecodeBuffer({}));
+    EXPECT_FALSE(decoder.Decode(folder.path("missing.png").c_str()));
+    EXPECT_FALSE(decoder.Decode(nullptr));
+}
+
+TEST_F(Decoder, DecryptsOnlyWithItsOwnKey) {
+    QuillbyFrame frame;
+    MPetPluginObserver::SetInstance(&frame);
+    EXPECT_TRUE(decoder.Decode(path.c_str())) << "a plain file";
+
+    const std::string foreign = folder.write("foreign.png", fileBytes(path));
+    const std::string key = PetAUX::GetMsgDigestByMd5L(build_settings::kImagePassphrase);
+    ASSERT_EQ(resourceCipher()->EncryptImage(path.c_str(), key), CipherStatus::kOk);
+    ASSERT_EQ(resourceCipher()->EncryptImage(foreign.c_str(), std::string(32, '7')), CipherStatus::kOk);
+    EXPECT_FALSE(CDecoder::DecodeFile(path.c_str()));
+    EXPECT_FALSE(decoder.Decode(foreign.c_str()));
+    const ImagePtr image = decoder.Decode(path.c_str());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(countDifferentPixels(image.get(), drawn.image()), 0);
 }
 
 }  // namespace
