@@ -114,6 +114,11 @@ void ddEdgeList_reset(ddEdgeList* list) {
     }
 }
 
+void ddEdgeList_displace_initxy(ddEdgeList* list, int32_t dx, int32_t dy, _ddRect* instanceBounds) {
+    ddEdgeList_displace(list, dx, dy, instanceBounds);
+    ddEdgeList_reset(list);
+}
+
 void ddEdgeList_advanceToScanline(ddEdgeSet* set, int row) {
     const _ddRect band = dd_makePixelRect(0, row, 0, 1);
     for (; set->scanPosition < set->edges.size(); ++set->scanPosition) {

@@ -29,6 +29,11 @@ RasterMethod ddFillInstance_getRasterMethod(const _ddFillInstance* fill);
 
 void ddEdgeList_reset(ddEdgeList* list);
 
+/// Moves the edges between two passes, and resets the list. Edges hold nothing that is derived from their place, so
+/// the two names do the same.
+void ddEdgeList_displace_initxy(ddEdgeList* list, int32_t dx, int32_t dy, _ddRect* instanceBounds);
+inline constexpr auto& ddEdgeList_displace2 = ddEdgeList_displace_initxy;
+
 /// Makes the edges that cross the row the active ones.
 void ddEdgeList_advanceToScanline(ddEdgeSet* set, int row);
 
