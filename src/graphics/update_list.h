@@ -9,7 +9,8 @@
 #include "graphics/rect.h"
 
 struct ddUpdateList {
-    static constexpr size_t kMaxRects = 128;
+    /// Beyond this many, a finer clip costs more than the pixels that it spares.
+    static constexpr size_t kMaxRects = 32;
 
     /// A slot that was merged into another holds the empty rectangle until the list is constrained or cleared.
     std::vector<_ddRect> rects;
