@@ -19,6 +19,10 @@ inline constexpr size_t kDefinitionBytes = 256 * kMiB;
 inline constexpr int kTimelineItems = 2'000'000;
 /// Drawables alive in one player.
 inline constexpr int kLiveDrawables = 100'000;
+/// Glyphs of all placed static texts and text fields together.
+inline constexpr size_t kLiveGlyphs = 250'000;
+/// Moves, edges and styles that scripts have drawn into one clip since it was last cleared.
+inline constexpr size_t kDrawingRecords = 250'000;
 
 /// Depth of the display tree, of XML, of nested function definitions and of a prototype chain.
 inline constexpr int kTreeDepth = 256;

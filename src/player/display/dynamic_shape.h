@@ -32,6 +32,7 @@ struct ddDynamicShape final : _ddDrawable {
 };
 
 DrawableHolder<ddDynamicShape> dd_newDynamicShape();
+inline void dd_destroyDynamicShape(ddDynamicShape* drawing) { dd_destroyDrawable(drawing); }
 
 void ddDynamicShape_lineStyle(ddDynamicShape* drawing, int thickness, int rgb, int alpha);
 void ddDynamicShape_moveTo(ddDynamicShape* drawing, int x, int y);

@@ -17,9 +17,9 @@ struct _ddFontLattice {
     int width = 0;
     /// In pixels; negative.
     float ascent = 0;
-    uint16_t code = 0;
+    char16_t code = 0;
     /// On the stage.
-    _ddRect rect{};
+    _ddRect rect = ddInvalidRect;
     /// The placement of the last update pass.
     _ddMatrix matrix = ddEmptyMatrix;
 };
@@ -27,10 +27,10 @@ struct _ddFontLattice {
 /// One a player: it measures the cells of all its text fields.
 struct CFont {
     /// Fills in the cell's size and ascent.
-    void GetCharacterSize(uint16_t code, float size, _ddFontLattice* cell);
+    void GetCharacterSize(char16_t code, float size, _ddFontLattice* cell);
     /// Rasterises a measured cell into `buffer`, a byte of coverage a pixel. The buffer stays empty for a cell that is
     /// empty or too large for an image.
-    void GetCharacterData(uint16_t code, float size, const _ddFontLattice* cell);
+    void GetCharacterData(char16_t code, float size, const _ddFontLattice* cell);
 
     SkPaint paint;
     std::vector<uint8_t> buffer;
@@ -45,7 +45,9 @@ void ddFontDestroy(CFont* font);
 void useDeviceFont(SkPaint* paint);
 
 /// A measured cell at the origin.
-_ddFontLattice dd_newFontLattice(CFont* font, float textSize, uint16_t code);
+_ddFontLattice dd_newFontLattice(CFont* font, float textSize, char16_t code);
+/// A cell is a plain value; this empties it.
+inline void dd_destroyFontLattice(_ddFontLattice* cell) { *cell = {}; }
 
 /// Moves the cell by the change in the matrix's translation. False when the matrix is the one that it has.
 bool ddFontLattice_updateLattice(_ddFontLattice* cell, const _ddMatrix& matrix);

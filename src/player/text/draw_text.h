@@ -5,6 +5,7 @@
 
 #include "graphics/shape_instance.h"
 #include "player/display/drawable.h"
+#include "player/text/glyph_share.h"
 
 struct ddText;
 
@@ -22,11 +23,13 @@ struct ddDrawText final : _ddDrawable {
         _ddMatrix placement;
     };
 
+    GlyphShare share;
     std::vector<Glyph> glyphs;
     _ddMatrix textMatrix = ddIdentityMatrix;
 };
 
-DrawableHolder<ddDrawText> dd_newDrawText(ddText* text);
-inline DrawablePtr ddText_instantiate(ddText* text) { return dd_newDrawText(text); }
+DrawableHolder<ddDrawText> dd_newDrawText(ddText* definition);
+inline void dd_destroyDrawText(ddDrawText* text) { dd_destroyDrawable(text); }
+inline DrawablePtr ddText_instantiate(ddText* definition) { return dd_newDrawText(definition); }
 
 bool ddDrawText_hitTest(const _ddMatrix& matrix, ddDrawText* text, int x, int y);

@@ -3,11 +3,11 @@
 #pragma once
 
 #include <list>
-#include <vector>
 
 #include "action/value.h"
 #include "player/display/drawable.h"
-#include "player/text/device_font.h"
+#include "player/text/glyph_share.h"
+#include "player/text/text_layout.h"
 
 struct _ddDrawClip;
 struct ddTextField;
@@ -21,13 +21,7 @@ struct ddDrawTextField final : _ddDrawable {
     void drawInImage(const DrawTarget& target, const _ddMatrix& parentMatrix, const _ddCXform& parentCXform) override;
     _ddRect getRect() override;
 
-    struct Cell {
-        _ddFontLattice lattice;
-        /// From the start of its line; 0 marks the first cell of a line.
-        int position = 0;
-    };
-
-    /// It outlives the field, which its display tree owns.
+    /// Owns the tree that the field is in.
     _ddPlayer* player = nullptr;
     Weak<_ddDrawClip> parent;
 
@@ -45,11 +39,8 @@ struct ddDrawTextField final : _ddDrawable {
 
     // The last layout.
     bool dirty = true;
-    std::vector<Cell> cells;
-    int lines = 0;
-    int widestLine = 0;
-    /// Where the pen ended.
-    int textWidth = 0;
+    GlyphShare share;
+    TextLayout layout;
     /// The definition's font height under the matrix, in twips and in pixels.
     int fontHeight = 0;
     float textSize = 0;
@@ -72,6 +63,7 @@ struct ddDrawTextField final : _ddDrawable {
 };
 
 DrawableHolder<ddDrawTextField> dd_newDrawTextField(_ddPlayer* player, ddTextField* definition);
+inline void dd_destroyDrawTextField(ddDrawTextField* field) { dd_destroyDrawable(field); }
 
 /// A new field that starts with the player's root matrix.
 DrawablePtr ddTextField_instantiate(_ddPlayer* player, ddTextField* definition);
@@ -87,8 +79,8 @@ inline uint32_t ddDrawTextField_getTextColor(const ddDrawTextField* field) { ret
 void ddDrawTextField_setTextColor(ddDrawTextField* field, uint32_t color);
 
 /// The getters answer whole pixels, and 0 for a size that no script has set.
-inline int ddDrawTextField_getWidth(const ddDrawTextField* field) { return field->width >> 10; }
-inline int ddDrawTextField_getHeight(const ddDrawTextField* field) { return field->height >> 10; }
+inline int ddDrawTextField_getWidth(const ddDrawTextField* field) { return wholePixel(field->width); }
+inline int ddDrawTextField_getHeight(const ddDrawTextField* field) { return wholePixel(field->height); }
 void ddDrawTextField_setWidth(ddDrawTextField* field, int width);
 void ddDrawTextField_setHeight(ddDrawTextField* field, int height);
 
@@ -106,7 +98,7 @@ bool ddDrawTextField_autoScroll(ddDrawTextField* field, bool restart);
 // Measures in pixels or lines. Those that take a changeable field lay it out first when it has to be.
 
 inline int ddDrawTextField_getTextHeight(const ddDrawTextField* field) { return field->textHeight; }
-inline int ddDrawTextField_getTextWidth(const ddDrawTextField* field) { return field->textWidth >> 10; }
+inline int ddDrawTextField_getTextWidth(const ddDrawTextField* field) { return wholePixel(field->layout.penX); }
 double ddDrawTextField_getItemHeight(const ddDrawTextField* field);
 int ddDrawTextField_getItemWidth(ddDrawTextField* field);
 int ddDrawTextField_getLineNum(ddDrawTextField* field);

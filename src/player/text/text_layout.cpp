@@ -1,0 +1,118 @@
+#include "player/text/text_layout.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "graphics/fixed.h"
+
+namespace {
+
+constexpr char16_t kCarriageReturn = u'\r';
+
+constexpr bool isWordCharacter(char16_t unit) { return unit > u' ' && unit <= u'~'; }
+
+/// How many of the last cells must go to the next line together with text[at]; less than 1 for none.
+int ddDrawTextField_FindWordPositon(const TextLayout& layout, std::u16string_view text, int at) {
+    if (!isWordCharacter(text[at])) return 0;
+    const int cellCount = static_cast<int>(layout.cells.size());
+    int before = at - 1;
+    for (; before >= 0 && isWordCharacter(text[before]); --before) {
+        // A word that fills its line is broken where it is.
+        if (layout.cells[cellCount - (at - before)].startsLine()) return -1;
+    }
+    if (before < 0) return at;
+    if (text[before] == kCarriageReturn) return -1;
+    // A comma does not start a line: it takes the character before it along.
+    if (text[before] != u' ' && text[at] == u',' && before == at - 1) --before;
+    return before == 0 ? -1 : at - before - 1;
+}
+
+class LineBreaker {
+public:
+    LineBreaker(TextLayout& layout, std::u16string_view text, const LayoutRules& rules)
+        : layout_(layout), text_(text), rules_(rules) {}
+
+    void run() {
+        layout_.cells.clear();
+        layout_.lines = 1;
+        layout_.widestLine = 0;
+        for (int at = 0; at < std::ssize(text_); ++at) {
+            if (text_[at] == kCarriageReturn) {
+                addReturn(at);
+            } else {
+                addCharacter(at);
+            }
+        }
+        if (layout_.lines == 1) layout_.widestLine = std::max(layout_.widestLine, lineExtent_);
+        layout_.penX = x_;
+    }
+
+private:
+    void addReturn(int at) {
+        const bool justWrapped = x_ == 0 && layout_.lines > 1 && text_[at - 1] != kCarriageReturn;
+        if (!justWrapped) ++layout_.lines;
+        afterReturn_ = true;
+    }
+
+    void addCharacter(int at) {
+        TextLayout::Cell cell{.lattice = dd_newFontLattice(rules_.font, rules_.textSize, text_[at]), .position = x_};
+        const int advance = ddFontLattice_getGlyphAdvance(&cell.lattice);
+        const bool afterReturn = std::exchange(afterReturn_, false);
+        if (advance <= 0) {
+            cell.position = x_ = 0;
+            layout_.cells.push_back(cell);
+            return;
+        }
+        x_ = clampCoordinate(int64_t{x_} + advance);
+        measureLine();
+        if (afterReturn) {
+            cell.position = 0;
+            x_ = advance;
+        } else if (rules_.wraps && x_ > rules_.lineWidth) {
+            ++layout_.lines;
+            if (text_[at] == u' ') {
+                x_ = 0;
+                return;
+            }
+            x_ = carryWordOver(at, advance);
+            cell.position = x_ - advance;
+        } else if (rules_.wraps && x_ == rules_.lineWidth) {
+            x_ = 0;
+            if (at + 1 < std::ssize(text_)) ++layout_.lines;
+        }
+        layout_.cells.push_back(cell);
+    }
+
+    void measureLine() {
+        if (lineExtent_ < x_ && x_ <= rules_.lineWidth) lineExtent_ = x_;
+        if (measuredLines_ < layout_.lines) {
+            layout_.widestLine = std::max(layout_.widestLine, lineExtent_);
+            measuredLines_ = layout_.lines;
+        }
+    }
+
+    /// Moves the part of the word that is laid out already to the new line, and answers the pen after text[at].
+    int carryWordOver(int at, int advance) {
+        const int carried = ddDrawTextField_FindWordPositon(layout_, text_, at);
+        if (carried < 1 || carried > std::ssize(layout_.cells)) return advance;
+        const auto word = layout_.cells.end() - carried;
+        const int start = word->position;
+        std::for_each(word, layout_.cells.end(), [start](TextLayout::Cell& cell) { cell.position -= start; });
+        lineExtent_ = start;
+        return x_ - start;
+    }
+
+    TextLayout& layout_;
+    const std::u16string_view text_;
+    const LayoutRules& rules_;
+    int x_ = 0;
+    int lineExtent_ = 0;
+    int measuredLines_ = 1;
+    bool afterReturn_ = false;
+};
+
+}  // namespace
+
+void layOutText(TextLayout* layout, std::u16string_view text, const LayoutRules& rules) {
+    LineBreaker(*layout, text, rules).run();
+}

@@ -1,0 +1,35 @@
+// Breaks a text into lines of device-font cells. Lengths are in 1/1024 pixel.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "player/text/device_font.h"
+
+struct TextLayout {
+    struct Cell {
+        _ddFontLattice lattice;
+        /// From the start of its line.
+        int position = 0;
+
+        bool startsLine() const { return position == 0; }
+    };
+
+    std::vector<Cell> cells;
+    /// An empty line counts here, though no cell starts it.
+    int lines = 0;
+    int widestLine = 0;
+    /// Where the pen ended.
+    int penX = 0;
+};
+
+struct LayoutRules {
+    CFont* font;
+    float textSize;
+    int lineWidth;
+    /// Otherwise only CR breaks a line.
+    bool wraps;
+};
+
+/// Replaces the layout, keeping its memory.
+void layOutText(TextLayout* layout, std::u16string_view text, const LayoutRules& rules);
