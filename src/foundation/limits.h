@@ -41,6 +41,8 @@ inline constexpr int kQueuedActionsPerTurn = 100'000;
 
 /// Asynchronous tasks alive at once; each has a thread.
 inline constexpr int kLiveTasks = 1000;
+/// Loads into clips that wait for their time, and those that wait for a download.
+inline constexpr size_t kWaitingLoads = 1000;
 /// Interval timers of one player.
 inline constexpr size_t kIntervalTimers = 10'000;
 

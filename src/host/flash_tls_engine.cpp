@@ -7,7 +7,10 @@
 #include "foundation/holders.h"
 #include "foundation/immortal.h"
 #include "foundation/task.h"
+#include "graphics/decoder.h"
 #include "host/callback_table.h"
+#include "host/flash_download.h"
+#include "host/flash_load_timer.h"
 
 namespace {
 
@@ -25,6 +28,9 @@ struct CFlashTlsData {
     _ddPlayer* asidePlayer = nullptr;
     MallocText asidePath;
     std::unique_ptr<CCallBackManger> asideCallbacks;
+    CFlashLoadTimer loadTimer;
+    std::unique_ptr<CFlashDownload> downloader = CFlashDownload::NewL();
+    CDecoder decoder;
     std::unique_ptr<CAsyTaskManager> taskManager;
 };
 
@@ -56,6 +62,10 @@ CCallBackManger* FlashTlsEngine::PauseCbkManger() { return InitTlsData().asideCa
 void FlashTlsEngine::SetPauseCbkManger(std::unique_ptr<CCallBackManger> table) {
     InitTlsData().asideCallbacks = std::move(table);
 }
+
+CDecoder* FlashTlsEngine::Decoder() { return &InitTlsData().decoder; }
+CFlashLoadTimer* FlashTlsEngine::LoadTimer() { return &InitTlsData().loadTimer; }
+CFlashDownload* FlashTlsEngine::Downloader() { return InitTlsData().downloader.get(); }
 
 CAsyTaskManager* FlashTlsEngine::AsyTaskManager() { return InitTlsData().taskManager.get(); }
 void FlashTlsEngine::SetAsyTaskManager(std::unique_ptr<CAsyTaskManager> manager) {

@@ -6,6 +6,9 @@
 
 class CAsyTaskManager;
 class CCallBackManger;
+class CDecoder;
+class CFlashDownload;
+class CFlashLoadTimer;
 struct _ddActionObject;
 struct _ddPlayer;
 
@@ -29,6 +32,10 @@ public:
     /// The callbacks of the movie that is set aside.
     static CCallBackManger* PauseCbkManger();
     static void SetPauseCbkManger(std::unique_ptr<CCallBackManger> table);
+
+    static CDecoder* Decoder();
+    static CFlashLoadTimer* LoadTimer();
+    static CFlashDownload* Downloader();
 
     static CAsyTaskManager* AsyTaskManager();
     /// Ends the tasks of the present manager.

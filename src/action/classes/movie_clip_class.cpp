@@ -5,6 +5,7 @@
 #include "action/function.h"
 #include "player/characters/movie_clip.h"
 #include "player/display/draw_clip.h"
+#include "player/load_request.h"
 #include "player/player.h"
 
 _ddActionClass* ddActionMovieClipClass = nullptr;
@@ -29,8 +30,8 @@ Ref<_ddActionFunction> dd_initMovieClipClass() {
                                                              .hooks = {.destroy = dd_destroyActionMovieClip,
                                                                        .setProperty = ddActionMovieClip_setProperty,
                                                                        .getProperty = ddActionMovieClip_getProperty}});
-    for (const auto methods :
-         {movieClipTimelineMethods(), movieClipChildMethods(), movieClipGeometryMethods(), movieClipDrawingMethods()}) {
+    for (const auto methods : {movieClipTimelineMethods(), movieClipChildMethods(), movieClipGeometryMethods(),
+                               movieClipDrawingMethods(), movieClipLoadingMethods()}) {
         addNativeMethods(ddActionMovieClipClass, methods);
     }
     return constructor;
@@ -47,6 +48,7 @@ Ref<_ddActionMovieClip> dd_newActionMovieClip(_ddPlayer* player, _ddDrawClip* cl
 void ddActionMovieClip_releaseMovieClip(_ddActionMovieClip* object) {
     if (!object) return;
     object->clip = nullptr;
+    cancelLoadsInto(object);
 }
 
 _ddDrawClip* displayClipOf(_ddActionObject* object) {

@@ -7,6 +7,7 @@
 
 #include "action/object.h"
 
+class TaskBase;
 struct _ddDrawClip;
 struct _ddPlayer;
 struct ddActionButton;
@@ -21,6 +22,8 @@ struct _ddActionMovieClip final : _ddActionObject {
     Weak<_ddActionMovieClip> root;
     /// A delayed load or a download into this object is waiting.
     bool pendingLoad = false;
+    /// The task that is building a file for it.
+    Weak<TaskBase> loadTask;
 };
 
 extern _ddActionClass* ddActionMovieClipClass;

@@ -16,6 +16,7 @@ std::span<const NativeMethod> movieClipTimelineMethods();
 std::span<const NativeMethod> movieClipChildMethods();
 std::span<const NativeMethod> movieClipGeometryMethods();
 std::span<const NativeMethod> movieClipDrawingMethods();
+std::span<const NativeMethod> movieClipLoadingMethods();
 
 /// What most members answer: null for a clip object, with or without a display clip, and undefined for another `this`.
 inline _ddActionValue nullForAClip(_ddActionObject* self) {

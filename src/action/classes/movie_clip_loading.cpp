@@ -1,0 +1,97 @@
+// "loadMovie" and "unloadMovie", as members and in the global forms that GetURL2 uses.
+#include <algorithm>
+#include <cstdio>
+
+#include "action/classes/movie_clip_members.h"
+#include "action/interpreter/variables.h"
+#include "action/script_turn.h"
+#include "player/clip_loader.h"
+#include "player/display/draw_clip.h"
+#include "player/player.h"
+
+namespace {
+
+/// Longer than any path or address that a host could use.
+constexpr size_t kLongestName = 8192;
+
+/// Where the optional arguments stand, in both forms.
+enum LoadArgument { kDelay = 3, kDownloadUrl, kAsync };
+
+/// Movies rely on an object without a display clip standing for the root.
+bool standsForRoot(const _ddActionMovieClip* object, const _ddPlayer* player) {
+    return !object->clip || object->clip == ddPlayer_getPlayClip(player);
+}
+
+/// The path is opened as it is given, not through the host, and nothing is downloaded.
+void loadIntoRoot(_ddPlayer* player, const ScriptText& path) {
+    const FilePtr file(std::fopen(path.c_str(), "rb"));
+    if (file && ScriptTurn::charge(kStepsPerUnmeasuredLoad))
+        ddPlayer_replaceMovie(player, dd_newFileReader(file.get()));
+}
+
+void loadIntoClip(_ddPlayer* player, _ddActionMovieClip* target, const ScriptText& url, const ScriptText& targetName,
+                  const NativeArgs& args) {
+    std::optional<std::string> downloadUrl;
+    if (args.count() > kDownloadUrl) downloadUrl = args.textAt(kDownloadUrl).view();
+    const size_t downloadUrlSize = downloadUrl ? downloadUrl->size() : 0;
+    if (!ScriptTurn::chargeBytes(downloadUrlSize) || std::max(url.size(), downloadUrlSize) > kLongestName) return;
+    const LoadRequestPtr request = ddActionMovieClip_newLoadMCInfo(
+        player, target, url, targetName.view().substr(0, kLongestName), std::move(downloadUrl));
+    request->async = args.booleanAt(kAsync);
+    ddPlayer_loadMovieAfter(request.get(), args.intAt(kDelay));
+}
+
+_ddActionValue ddActionMovieClip_loadMovie(_ddActionObject* self, _ddActionContext* context, int argc) {
+    const NativeArgs args(context, argc, kAnyArgumentCount);
+    auto* object = instanceOf<_ddActionMovieClip>(self);
+    if (!object) return ddUndefValue;
+    const ScriptText url = args.textAt(0);
+    if (standsForRoot(object, context->player)) {
+        loadIntoRoot(context->player, url);
+    } else {
+        loadIntoClip(object->clip->player, object, url, ScriptText(object->name), args);
+    }
+    return ddNullValue;
+}
+
+_ddActionValue ddActionMovieClip_unloadMovie(_ddActionObject* self, _ddActionContext* context, int argc) {
+    const NativeArgs args(context, argc, 0);
+    auto* object = instanceOf<_ddActionMovieClip>(self);
+    if (!object) return ddUndefValue;
+    if (standsForRoot(object, context->player)) {
+        // The picture stays, and nothing in it moves any more.
+        std::ranges::fill(context->player->activeClips, nullptr);
+    } else {
+        ddDrawClip_unloadMovie(object->clip->player, object);
+    }
+    return ddNullValue;
+}
+
+constexpr NativeMethod kMethods[] = {
+    {"loadMovie", ddActionMovieClip_loadMovie, kAnyArgumentCount},
+    {"unloadMovie", ddActionMovieClip_unloadMovie, 0},
+};
+
+}  // namespace
+
+std::span<const NativeMethod> movieClipLoadingMethods() { return kMethods; }
+
+_ddActionValue ddActionMovieClip_loadMovieG(_ddActionObject* self, _ddActionContext* context, int argc) {
+    const NativeArgs args(context, std::max(argc, 2), kAnyArgumentCount);
+    if (!instanceOf<_ddActionMovieClip>(self)) return ddUndefValue;
+    const ScriptText path = args.textAt(0);
+    const ScriptText url = args.textAt(1);
+    const _ddActionValue target = ddAction_getObject(context, path);
+    if (_ddDrawClip* clip = displayClipOf(heldObject(target))) {
+        loadIntoClip(clip->player, clip->object.get(), url, path, args);
+    }
+    return ddNullValue;
+}
+
+_ddActionValue ddActionMovieClip_unloadMovieG(_ddActionObject* self, _ddActionContext* context, int) {
+    const NativeArgs args(context, 1, 1);
+    if (!instanceOf<_ddActionMovieClip>(self)) return ddUndefValue;
+    const _ddActionValue target = ddAction_getObject(context, args.textAt(0));
+    if (_ddDrawClip* clip = displayClipOf(heldObject(target))) ddDrawClip_unloadMovie(clip->player, clip->object.get());
+    return ddNullValue;
+}
