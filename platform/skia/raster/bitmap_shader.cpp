@@ -27,15 +27,32 @@ public:
         step_ = (step_ % period_ + period_) % period_;
     }
 
-    int index() const { return static_cast<int>(inside() >> kFractionBits); }
-    int nextIndex() const { return index() < last_ ? index() + 1 : period_ != 0 ? 0 : last_; }
-    /// The share of the next pixel, in 256ths.
-    uint32_t weight() const { return inside() >> (kFractionBits - 8) & 0xFF; }
+    struct Sample {
+        int index;
+        int nextIndex;
+        /// The share of the next pixel, in 256ths.
+        uint32_t weight;
+    };
 
-    void advance() {
+    Sample peek() const {
+        Sample sample = sampleAt(period_ != 0 ? position_ : std::clamp<int64_t>(position_, 0, last_ * kOne));
+        if (sample.index == last_) sample.nextIndex = period_ != 0 ? 0 : last_;
+        return sample;
+    }
+
+    Sample take() {
+        const Sample sample = peek();
         position_ += step_;
         if (position_ >= period_) position_ -= period_;
+        return sample;
     }
+
+    /// Whether `count` steps keep clear of the bitmap's border, so that takeInside does what take does.
+    bool staysInside(int count) const {
+        const int64_t end = position_ + step_ * count;
+        return std::min(position_, end) >= 0 && std::max(position_, end) < last_ * kOne;
+    }
+    Sample takeInside() { return sampleAt(std::exchange(position_, position_ + step_)); }
 
     bool standsStill() const { return step_ == 0; }
     /// Whether the next `count` steps visit neighbouring pixels of the bitmap, one each.
@@ -44,7 +61,10 @@ public:
     }
 
 private:
-    int64_t inside() const { return period_ != 0 ? position_ : std::clamp<int64_t>(position_, 0, last_ * kOne); }
+    static Sample sampleAt(int64_t position) {
+        const auto index = static_cast<int>(position >> kFractionBits);
+        return {index, index + 1, static_cast<uint32_t>(position >> (kFractionBits - 8) & 0xFF)};
+    }
 
     int64_t step_;
     int64_t position_;
@@ -55,11 +75,7 @@ private:
 
 template <class Stored>
 void sampleNearest(const SkBitmap& bitmap, AxisWalk u, AxisWalk v, std::span<uint32_t> pixels) {
-    for (uint32_t& pixel : pixels) {
-        pixel = expandPixel(bitmap.row<Stored>(v.index())[u.index()]);
-        u.advance();
-        v.advance();
-    }
+    for (uint32_t& pixel : pixels) pixel = expandPixel(bitmap.row<Stored>(v.take().index)[u.take().index]);
 }
 
 template <class Stored>
@@ -69,17 +85,25 @@ void sampleBilinear(const SkBitmap& bitmap, AxisWalk u, AxisWalk v, std::span<ui
     uint32_t corners[4][kBatch];
     uint32_t across[kBatch];
     uint32_t down[kBatch];
+    const auto gather = [&](int i, AxisWalk::Sample column, AxisWalk::Sample row) {
+        const Stored* upper = bitmap.row<Stored>(row.index);
+        const Stored* lower = bitmap.row<Stored>(row.nextIndex);
+        corners[0][i] = expandPixel(upper[column.index]);
+        corners[1][i] = expandPixel(upper[column.nextIndex]);
+        corners[2][i] = expandPixel(lower[column.index]);
+        corners[3][i] = expandPixel(lower[column.nextIndex]);
+        across[i] = column.weight;
+        down[i] = row.weight;
+    };
     for (size_t done = 0; done < pixels.size(); done += kBatch) {
         const int count = static_cast<int>(std::min(kBatch, pixels.size() - done));
-        for (int i = 0; i < count; ++i, u.advance(), v.advance()) {
-            const Stored* upper = bitmap.row<Stored>(v.index());
-            const Stored* lower = bitmap.row<Stored>(v.nextIndex());
-            corners[0][i] = expandPixel(upper[u.index()]);
-            corners[1][i] = expandPixel(upper[u.nextIndex()]);
-            corners[2][i] = expandPixel(lower[u.index()]);
-            corners[3][i] = expandPixel(lower[u.nextIndex()]);
-            across[i] = u.weight();
-            down[i] = v.weight();
+        if (u.staysInside(count) && v.standsStill()) {
+            const AxisWalk::Sample row = v.peek();
+            for (int i = 0; i < count; ++i) gather(i, u.takeInside(), row);
+        } else if (u.staysInside(count) && v.staysInside(count)) {
+            for (int i = 0; i < count; ++i) gather(i, u.takeInside(), v.takeInside());
+        } else {
+            for (int i = 0; i < count; ++i) gather(i, u.take(), v.take());
         }
         computePixels(&pixels[done], count, [&](auto at) {
             return mixPixels(mixPixels(at(corners[0]), at(corners[1]), at(across)),
@@ -99,8 +123,9 @@ void BitmapShader::shadeSpan(const SkSampling& sampling, int x, int y, std::span
     const int count = static_cast<int>(pixels.size());
     const AxisWalk u(sampling.u, sampling.bilinear, x, y, bitmap_.width(), tileX_);
     const AxisWalk v(sampling.v, sampling.bilinear, x, y, bitmap_.height(), tileY_);
-    if (u.runsStraight(count) && v.standsStill() && (!sampling.bilinear || (u.weight() == 0 && v.weight() == 0))) {
-        return readPixels(bitmap_, u.index(), v.index(), count, pixels.data());
+    if (u.runsStraight(count) && v.standsStill() &&
+        (!sampling.bilinear || (u.peek().weight == 0 && v.peek().weight == 0))) {
+        return readPixels(bitmap_, u.peek().index, v.peek().index, count, pixels.data());
     }
     withStoredType(bitmap_, [&]<class Stored>(Stored) {
         (sampling.bilinear ? sampleBilinear<Stored> : sampleNearest<Stored>)(bitmap_, u, v, pixels);
