@@ -14,8 +14,8 @@ inline Channels channelsOf(uint32_t word) {
 }
 
 inline uint32_t wordOf(const Channels& channels) {
-    const auto rounded = [&](int i) { return static_cast<int32_t>(channels[i] + 0.5f); };
-    return packPixel(rounded(0), rounded(1), rounded(2), rounded(3));
+    return packPixel(roundSmall(channels[0]), roundSmall(channels[1]), roundSmall(channels[2]),
+                     roundSmall(channels[3]));
 }
 
 inline Channels withColorScaled(const Channels& channels, float factor) {

@@ -44,7 +44,7 @@ public:
 private:
     static constexpr int kLast = 255;
 
-    static int32_t stepAt(float position) { return static_cast<int32_t>(pin(position, 0.0f, 1.0f) * kLast + 0.5f); }
+    static int32_t stepAt(float position) { return roundSmall(pin(position, 0.0f, 1.0f) * kLast); }
 
     static SkColor between(SkColor a, SkColor b, uint32_t part, uint32_t whole) {
         SkColor color = 0;

@@ -14,7 +14,7 @@ constexpr uint32_t kKeptWork = 65536;
 constexpr int kMaxLineWidth = 8192 * agg::poly_subpixel_scale;
 
 /// For coordinates in the bitmap, which are not negative.
-int toSubpixels(float coordinate) { return static_cast<int>(coordinate * int{agg::poly_subpixel_scale} + 0.5f); }
+int toSubpixels(float coordinate) { return roundSmall(coordinate * int{agg::poly_subpixel_scale}); }
 
 class Filler {
 public:

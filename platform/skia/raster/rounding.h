@@ -1,4 +1,4 @@
-// From real numbers to whole pixels. Every conversion saturates and takes what is not a number as the lowest value.
+// From real numbers to whole pixels. Coordinates saturate, and what is not a number becomes the lowest value.
 #pragma once
 
 #include <cmath>
@@ -10,6 +10,11 @@ template <class Real>
 constexpr Real pin(Real value, Real low, Real high) {
     const Real raised = value > low ? value : low;
     return raised < high ? raised : high;
+}
+
+/// For a value that is known to be small and not negative. Unlike std::lround, it vectorises.
+inline int32_t roundSmall(float value) {
+    return static_cast<int32_t>(value + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
 }
 
 inline int32_t toCoordinate(float whole) {

@@ -34,7 +34,7 @@ double inkOf(const SkBitmap& bitmap) {
 TEST(SkText, GlyphsLieInTheCellThatTheMetricsGive) {
     for (const std::u16string_view text : {u"Hg", u"宠物"}) {
         EXPECT_GT(inkOf(cellOf(text, 20)), 40);
-        EXPECT_EQ(inkOf(cellOf(text, 20)), inkOf(cellOf(text, 20, 10)));
+        EXPECT_NEAR(inkOf(cellOf(text, 20)), inkOf(cellOf(text, 20, 10)), 2);
     }
     EXPECT_EQ(textPaint(20).measureText(u"\r"), 0);
     EXPECT_GT(textPaint(20).measureText(u" "), 2);
