@@ -42,7 +42,7 @@ struct _ddActionOpcode {
     ScriptText text;
     /// A constant. A function definition keeps its function here from the first time that it runs.
     _ddActionValue value;
-    /// The body of a function definition.
+    /// The body of a function definition, until its function is made.
     ActionPtr body;
     /// A branch offset in records, a frame number, an argument count or a fused int.
     int32_t operand = 0;

@@ -142,6 +142,11 @@ _ddActionFunction::_ddActionFunction() : _ddActionObject(kKind, ddActionFunction
 
 void _ddActionFunction::listHeldObjects(std::vector<_ddActionObject*>& held) const {
     if (instancePrototype) held.push_back(instancePrototype.get());
+    // The functions that its body has defined. While a context or a handler shares the body, that holds them too.
+    if (body.use_count() != 1) return;
+    for (const _ddActionOpcode& record : body->records) {
+        if (_ddActionObject* function = heldObject(record.value)) held.push_back(function);
+    }
 }
 
 void ddActionFunction_init(_ddActionFunction* function) {

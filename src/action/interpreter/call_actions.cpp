@@ -52,14 +52,17 @@ _ddActionValue findConstructor(_ddActionContext* context, const ScriptText& name
 
 }  // namespace
 
-const _ddActionValue& ddAction_functionOf(_ddActionOpcode* record) {
-    if (record->value.isNull()) record->value = dd_newActionValue_function(dd_newActionBytecodeFunction(record->body));
+const _ddActionValue& ddAction_valueOf(_ddActionOpcode* record) {
+    if (record->body) {
+        record->value = dd_newActionValue_function(dd_newActionBytecodeFunction(record->body));
+        record->body = nullptr;
+    }
     return record->value;
 }
 
 void ddAction_doDefineFunction2(_ddActionContext* context, _ddActionOpcode* record) {
-    if (!record->body || !context->scope) return;
-    ddActionObject_setProperty_default(context, context->scope.get(), record->text, ddAction_functionOf(record));
+    if (!context->scope) return;
+    ddActionObject_setProperty_default(context, context->scope.get(), record->text, ddAction_valueOf(record));
 }
 
 void ddAction_doCallFunction(_ddActionContext** current) { ddAction_callFunctionPopCount(current, popText(*current)); }

@@ -4,8 +4,8 @@
 
 #include "action/context.h"
 
-/// The function of a record that has a body. There is one for each record, made when the record first runs.
-const _ddActionValue& ddAction_functionOf(_ddActionOpcode* record);
+/// The record's constant. A definition has one function, which is made at the first call and takes the body over.
+const _ddActionValue& ddAction_valueOf(_ddActionOpcode* record);
 /// Both kinds of definition store it on the scope object, past the hooks of its class.
 void ddAction_doDefineFunction2(_ddActionContext* context, _ddActionOpcode* record);
 

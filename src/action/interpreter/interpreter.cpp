@@ -16,7 +16,7 @@
 namespace {
 
 void pushConstant(_ddActionContext* context, _ddActionOpcode* record) {
-    ddActionContext_pushValue(context, record->body ? ddAction_functionOf(record) : record->value);
+    ddActionContext_pushValue(context, record->body ? ddAction_valueOf(record) : record->value);
 }
 
 /// The dispatch: one line for each action that does something. It is inlined into the loop, and with it the handlers
