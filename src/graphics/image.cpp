@@ -58,7 +58,8 @@ ImagePtr dd_newImage(int width, int height, bool eightBit) {
     image->ownsPixels = true;
     if (byteCount(image.get()) == 0) return image;
     image->pixels = static_cast<uint8_t*>(std::calloc(byteCount(image.get()), 1));
-    return image->pixels ? std::move(image) : nullptr;
+    if (!image->pixels) return nullptr;
+    return image;
 }
 
 ImagePtr dd_newImageCopy(const ddImage* source) {
