@@ -19,6 +19,8 @@ inline constexpr size_t kDefinitionBytes = 256 * kMiB;
 inline constexpr int kTimelineItems = 2'000'000;
 /// Drawables alive in one player.
 inline constexpr int kLiveDrawables = 100'000;
+/// Drawables visited in drawing one frame, a mask once for every clip that it masks.
+inline constexpr int kDrawsPerFrame = 4 * kLiveDrawables;
 /// Glyphs of all placed static texts and text fields together.
 inline constexpr size_t kLiveGlyphs = 250'000;
 /// Moves, edges and styles that scripts have drawn into one clip since it was last cleared.

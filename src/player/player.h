@@ -200,6 +200,9 @@ bool ddPlayer_replaceMovie(_ddPlayer* player, ReaderPtr reader);
 /// The instance of a definition on a level, with its script object.
 DrawableHolder<_ddDrawClip> ddMovieClip_makeRootClip(_ddPlayer* player, ddMovieClip* definition, int level);
 
+/// Scales the root to the screen, or without a screen size by `percent`, and makes screen and bounds that large.
+void ddPlayer_fitToScreen(_ddPlayer* player, int percent);
+
 // Frame intervals
 
 /// The smallest interval sets the pace. One that is not positive is ignored.
@@ -218,6 +221,8 @@ void ddPlayer_executeOnEndActions(_ddPlayer* player);
 
 // Lists
 
+/// The clip's onEnd runs at the end of this frame.
+void ddPlayer_addEndOfFrameClip(_ddPlayer* player, _ddDrawClip* clip);
 void ddPlayer_addItemToList(ClipList* list, _ddDrawClip* clip);
 /// Inserts behind the first `count` entries. Not while the list is walked.
 void ddPlayer_insertListItemAfter(ClipList* list, size_t count, _ddDrawClip* clip);
@@ -253,6 +258,8 @@ void ddPlayer_removeClipEventHandlers(_ddPlayer* player, _ddDrawClip* clip);
 
 /// The update pass. True when the frame has a dirty rectangle.
 bool ddPlayer_updateList(_ddPlayer* player);
+/// The same for a script that needs bounds now; its turn pays for it. The player may be null.
+void ddPlayer_updateBounds(_ddPlayer* player);
 /// Draws what meets the dirty rectangles through the main renderer, which the caller has bound, clipped and cleared.
 /// Answers the rectangles, valid until the update list changes.
 std::span<const _ddRect> ddPlayer_drawInImage(_ddPlayer* player, ddImage* image);

@@ -5,7 +5,6 @@
 #include <map>
 #include <vector>
 
-#include "foundation/limits.h"
 #include "graphics/update_list.h"
 #include "player/display/drawable.h"
 
@@ -65,7 +64,5 @@ void ddDisplayList_drawInImage(const ddDisplayList* list, const DrawTarget& targ
 
 /// A dirty list that everything meets, for drawing what must be drawn whole.
 const ddUpdateList* ddUpdateList_everything();
-/// Drawables that one frame may visit.
-inline constexpr int kDrawsPerFrame = 4 * limits::kLiveDrawables;
 /// Opens a mask level on the target's renderer and submits the drawable's outlines to it.
 void ddDrawable_submitMask(_ddDrawable* mask, const DrawTarget& target, const _ddMatrix& parentMatrix);

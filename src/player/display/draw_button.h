@@ -57,7 +57,7 @@ void ddDrawButton_unlink(_ddPlayer* player, ddDrawButton* button, ddUpdateList* 
 /// Makes the clips that it shows children of `clip`, and lets it listen for its keys there. A clip has room for one
 /// key listener.
 void ddDrawButton_setParentClip(ddDrawButton* button, _ddDrawClip* clip);
-/// Gives up the key listener and the parent.
+/// Gives up its key listener, its script object and its parent.
 void ddDrawButton_leaveParentClip(ddDrawButton* button);
 _ddDrawable* ddDrawButton_addDisplayItem(_ddPlayer* player, ddDrawButton* button, ddCharacter* character, int depth,
                                          int clipDepth);

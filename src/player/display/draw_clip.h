@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "action/action_block.h"
+#include "action/script_turn.h"
 #include "foundation/counted.h"
 #include "player/display/bitmap_cache.h"
 #include "player/display/display_list.h"
@@ -55,8 +56,9 @@ struct _ddDrawClip final : _ddDrawable {
     /// What it was an instance of before a movie was loaded into it.
     std::shared_ptr<ddMovieClip> replacedDefinition;
     ddDisplayList displayList;
-    /// Null for a root and for a removed clip. A clip in a button has the button's parent.
+    /// Null for a root and for a removed clip.
     Weak<_ddDrawClip> parent;
+    /// A clip that a button shows has neither a parent nor an object, and so runs no scripts. Its children do.
     Ref<_ddActionMovieClip> object;
 
     Flags<ClipFlag> clipFlags;
@@ -65,8 +67,6 @@ struct _ddDrawClip final : _ddDrawable {
     size_t activeIndex = 0;
 
     // What scripts read once it no longer follows its timeline, and its matrix when it stopped following.
-    int32_t x = 0;
-    int32_t y = 0;
     double xScale = 1;
     double yScale = 1;
     double rotation = 0;
@@ -113,6 +113,15 @@ struct _ddDrawClip final : _ddDrawable {
     _ddMatrix maskMatrix = ddEmptyMatrix;
 };
 
+/// From the lowest depth up, at the turn's expense. `visit` runs no script.
+template <class Visit>
+void forEachChildClip(const _ddDrawClip* clip, const Visit& visit) {
+    ScriptTurn::charge(clip->displayList.byDepth.size());
+    for (const auto& [depth, drawable] : clip->displayList.byDepth) {
+        if (auto* child = drawableAs<_ddDrawClip>(drawable.get())) visit(child);
+    }
+}
+
 // Creation and destruction
 
 /// A playing clip, entered in the player's active list. It gets its script object when it is placed.
@@ -133,7 +142,11 @@ ddMovieClip* ddDrawClip_getOriginalMovieClip(const _ddDrawClip* clip);
 inline std::vector<_ddDrawable*> ddDrawClip_getDisplayList(const _ddDrawClip* clip) {
     return ddDisplayList_getDrawables(&clip->displayList);
 }
+/// False once it is removed or its movie replaced: a script may do that in the middle of any work on the clip.
+inline bool ddDrawClip_isOnStage(const _ddDrawClip* clip) { return !clip->clipFlags.has(ClipFlag::Removed); }
 ddBitmapCache* ddDrawClip_getBitmapCache(_ddDrawClip* clip);
+/// Whether what a script drew into it is on view. Movies rely on a cached clip showing only its children.
+bool ddDrawClip_showsDrawing(const _ddDrawClip* clip);
 
 /// The extent of its children in its parent's coordinates.
 inline _ddRect ddDrawClip_getRect(_ddDrawClip* clip) { return clip->getRect(); }
@@ -249,6 +262,8 @@ void ddDrawClip_globalToLocal(const _ddDrawClip* clip, int* x, int* y);
 /// Recomputes the global matrix and forgets the extent.
 void ddDrawClip_recalcMatrices(_ddDrawClip* clip);
 void ddDrawClip_recalcMatrices_traversal(_ddDrawClip* clip);
+/// Forgets the extent of the clip and of every clip around it.
+void ddDrawClip_forgetExtent(_ddDrawClip* clip);
 /// Runs the player's update pass when the clip has no bounds yet. The player may be null.
 void ddDrawClip_updateBounds(_ddDrawClip* clip, _ddPlayer* player);
 
@@ -275,7 +290,7 @@ void ddDrawClip_doLoadMovie(_ddPlayer* player, const std::shared_ptr<ddMovieClip
 /// The same for another likeness of what the clip shows, under a new matrix. The clip's scripts notice nothing.
 void ddDrawClip_replaceDefinition(_ddDrawClip* clip, const std::shared_ptr<ddMovieClip>& definition,
                                   const _ddMatrix& matrix);
-/// These two answer 0, or -1 without a player or a clip. Only a clip that a script made can be removed.
+/// These two answer 0, or -1 without a player or an object. Only a clip that a script made can be removed.
 int ddDrawClip_unloadMovie(_ddPlayer* player, _ddActionMovieClip* object);
 int ddDrawClip_removeMovieclip(_ddPlayer* player, _ddActionMovieClip* object);
 void ddDrawClip_swapDepths(_ddDrawClip* clip, int depth);

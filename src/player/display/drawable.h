@@ -84,7 +84,7 @@ struct _ddDrawable : WeakTarget {
 
     /// The bounds of the last update pass, which nothing else touches: what must be redrawn when the drawable goes.
     _ddRect shownBounds = ddInvalidRect;
-    /// The neighbour that masked it at the last update pass; itself for a mask. Only ever compared.
+    /// The neighbour that masked it at the last update pass, or itself as a script's mask. Only ever compared.
     const _ddDrawable* shownUnder = nullptr;
     /// Counts it among its player's live drawables, from the time that it is placed.
     Tally tally;

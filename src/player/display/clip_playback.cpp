@@ -1,0 +1,145 @@
+// The play head of a clip, and what it knows of its sounds.
+#include <algorithm>
+
+#include "action/classes/movie_clip_class.h"
+#include "player/characters/movie_clip.h"
+#include "player/display/draw_clip.h"
+#include "player/display/timeline_replay.h"
+#include "player/player.h"
+
+namespace {
+
+int definitionValue(const _ddDrawClip* clip, int ddMovieClip::*field) {
+    return clip->definition ? (*clip->definition).*field : 0;
+}
+
+bool isAtLastFrame(const _ddDrawClip* clip) { return clip->playHead + 1 == ddDrawClip_getTotalFrames(clip); }
+
+/// The actions of a timeline with one frame run once; those of any other at every step.
+void queueFrameActions(_ddPlayer* player, _ddDrawClip* clip) {
+    const int frames = ddMovieClip_getFramesTotal(clip->definition.get());
+    if (!clip->clipFlags.has(ClipFlag::ReplayActions) && (clip->playHead >= frames || frames == 1)) return;
+    if (clip->playHead + 1 >= frames) clip->clipFlags.clear(ClipFlag::ReplayActions);
+    ddTimeline_scheduleActions(player, clip->definition->timeline.get(), clip->object.get(), clip->playHead);
+}
+
+}  // namespace
+
+void ddDrawClip_advancePlayhead(_ddPlayer* player, _ddDrawClip* clip) {
+    const int frames = ddDrawClip_getTotalFrames(clip);
+    if (frames == ddMovieClip::kVideoFrameCount || !clip->clipFlags.has(ClipFlag::Playing)) return;
+
+    if (clip->clipFlags.has(ClipFlag::Loaded)) ++clip->playHead;
+    clip->clipFlags.clear(ClipFlag::Stepped);
+    if (frames == 1) ddDrawClip_stop(player, clip);
+    if (clip->playHead >= frames) clip->playHead = 0;
+    if (isAtLastFrame(clip)) ddPlayer_addEndOfFrameClip(player, clip);
+}
+
+void ddDrawClip_step(_ddPlayer* player, _ddDrawClip* clip) {
+    if (clip->clipFlags.has(ClipFlag::Stepped)) return;
+    clip->clipFlags.set(ClipFlag::Stepped);
+
+    if (clip->definition) {
+        queueFrameActions(player, clip);
+        ddTimeline_updateClipDisplay(player, clip->definition->timeline.get(), clip);
+        clip->cachedRect = ddInvalidRect;
+    }
+    if (clip->clipFlags.has(ClipFlag::Loaded)) return;
+    if (clip->onLoadPending && ddDrawClip_isOnStage(clip)) ddDrawClip_scheduleOnloadAction(player, clip);
+    clip->clipFlags.set(ClipFlag::Loaded);
+}
+
+void ddDrawClip_gotoFrame(_ddPlayer* player, _ddDrawClip* clip, int frame) {
+    if (!clip->definition) return;
+    const int lastRead = clip->definition->framesRead - 1;
+    const int target = std::max(0, std::min(frame, lastRead));
+    if (target == clip->playHead) return;
+
+    const BusyScope busy(player);
+    const _ddTimeline* timeline = clip->definition->timeline.get();
+    clip->playHead = target;
+    clip->clipFlags.set(ClipFlag::ReplayActions);
+    ddTimeline_updateClipDisplay(player, timeline, clip);
+    ddDrawClip_forgetExtent(clip);
+    if (!ddDrawClip_isOnStage(clip)) return;
+
+    if (frame <= lastRead) ddTimeline_scheduleActions(player, timeline, clip->object.get(), target);
+    if (isAtLastFrame(clip)) ddPlayer_addEndOfFrameClip(player, clip);
+}
+
+void ddDrawClip_gotoFrameLabel(_ddPlayer* player, _ddDrawClip* clip, std::string_view label) {
+    if (!clip->definition || !ScriptTurn::charge(clip->definition->frameLabels.size())) return;
+    const int frame = ddMovieClip_findFrameLabel(clip->definition.get(), label);
+    if (frame >= 0) ddDrawClip_gotoFrame(player, clip, frame);
+}
+
+void ddDrawClip_nextFrame(_ddPlayer* player, _ddDrawClip* clip) {
+    ddDrawClip_gotoFrame(player, clip, clip->playHead + 1);
+    ddDrawClip_stop(player, clip);
+}
+
+void ddDrawClip_prevFrame(_ddPlayer* player, _ddDrawClip* clip) {
+    ddDrawClip_gotoFrame(player, clip, clip->playHead - 1);
+    ddDrawClip_stop(player, clip);
+}
+
+void ddDrawClip_play(_ddPlayer* player, _ddDrawClip* clip) {
+    clip->clipFlags.clear(ClipFlag::StopRequested);
+    if (clip->clipFlags.has(ClipFlag::Playing)) return;
+    clip->clipFlags.clear(ClipFlag::Stepped);
+    clip->clipFlags.set({ClipFlag::Playing, ClipFlag::ReplayActions});
+    ddPlayer_addActiveClip(player, clip);
+}
+
+void ddDrawClip_stop(_ddPlayer* player, _ddDrawClip* clip) {
+    if (clip->clipFlags.has(ClipFlag::Playing)) clip->clipFlags.set(ClipFlag::StopRequested);
+    ddDrawClip_stopSounds(player, clip);
+}
+
+void ddDrawClip_stopRecurse(_ddPlayer* player, _ddDrawClip* clip) {
+    const bool stopped = clip->clipFlags.has(ClipFlag::StopRequested);
+    clip->clipFlags.set(ClipFlag::KeptStopped, stopped);
+    if (!stopped) ddDrawClip_stop(player, clip);
+    forEachChildClip(clip, [&](_ddDrawClip* child) { ddDrawClip_stopRecurse(player, child); });
+}
+
+void ddDrawClip_playRecurse(_ddPlayer* player, _ddDrawClip* clip) {
+    if (!clip->clipFlags.has(ClipFlag::KeptStopped)) ddDrawClip_play(player, clip);
+    forEachChildClip(clip, [&](_ddDrawClip* child) { ddDrawClip_playRecurse(player, child); });
+}
+
+int ddDrawClip_getTotalFrames(const _ddDrawClip* clip) { return definitionValue(clip, &ddMovieClip::headerFrameCount); }
+int ddDrawClip_getFramesLoaded(const _ddDrawClip* clip) { return definitionValue(clip, &ddMovieClip::framesRead); }
+int ddDrawClip_getBytesLoaded(const _ddDrawClip* clip) { return definitionValue(clip, &ddMovieClip::bytesLoaded); }
+int ddDrawClip_getBytesTotal(const _ddDrawClip* clip) { return definitionValue(clip, &ddMovieClip::bytesTotal); }
+
+void ddDrawClip_setSoundState(_ddDrawClip* clip, Flags<ClipSound> bits, bool on) {
+    if (!clip) return;
+    if (on) {
+        clip->soundState.fetch_or(bits.word());
+    } else {
+        clip->soundState.fetch_and(~bits.word());
+    }
+}
+
+bool ddDrawClip_isStreamSoundPlaying(const _ddDrawClip* clip) {
+    return clip && Flags<ClipSound>::fromWord(clip->soundState).has(ClipSound::Stream);
+}
+
+void ddDrawClip_setSoundTransform(_ddDrawClip* clip, const SoundTransform& transform) {
+    if (clip) clip->soundTransform = transform;
+}
+
+SoundTransform ddDrawClip_getSoundTransform(const _ddDrawClip* clip) {
+    return clip ? clip->soundTransform : kUnitSoundTransform;
+}
+
+void ddDrawClip_stopSounds(_ddPlayer*, _ddDrawClip* clip) {
+    if (clip->soundState != 0) ddDrawClip_setSoundState(clip, {ClipSound::Event, ClipSound::Stream}, false);
+}
+
+void ddDrawClip_stopAllSounds(_ddPlayer* player, _ddDrawClip* clip) {
+    ddDrawClip_stopSounds(player, clip);
+    forEachChildClip(clip, [&](_ddDrawClip* child) { ddDrawClip_stopAllSounds(player, child); });
+}

@@ -1,0 +1,161 @@
+// Position, size and looks of a clip. While it follows its timeline, scales and rotation are read from its matrix; from
+// the first change by a script they are kept apart, so that the rounding of the matrix never feeds back into them.
+#include "player/display/draw_clip.h"
+#include "player/display/placement.h"
+#include "player/player.h"
+
+namespace {
+
+void applyMatrixChange(_ddDrawClip* clip) {
+    ddDrawClip_recalcMatrices_traversal(clip);
+    ddDrawClip_forgetExtent(clip);
+}
+
+/// Ends following and stores the value. False when it was that already.
+bool change(_ddDrawClip* clip, double _ddDrawClip::*property, double value) {
+    ddDrawClip_setFollowing(clip, false);
+    return std::exchange(clip->*property, value) != value;
+}
+
+int sizeOf(_ddDrawClip* clip, int32_t (*measure)(const _ddRect&)) {
+    const _ddRect extent = ddDrawClip_getRect(clip);
+    return ddRect_isEmpty(extent) ? -kFixedOne : measure(extent);
+}
+
+std::pair<int, int> pointerIn(const _ddPlayer* player, const _ddDrawClip* clip) {
+    int x = player->pointerX;
+    int y = player->pointerY;
+    ddDrawClip_globalToLocal(clip, &x, &y);
+    return {x, y};
+}
+
+}  // namespace
+
+void ddDrawClip_setFollowing(_ddDrawClip* clip, bool on) {
+    if (!on && ddDrawClip_isFollowing(clip)) {
+        ddDrawClip_getAllFromMatrix(clip);
+        clip->savedMatrix = clip->matrix;
+    }
+    clip->clipFlags.set(ClipFlag::Following, on);
+}
+
+void ddDrawClip_getAllFromMatrix(_ddDrawClip* clip) {
+    clip->xScale = ddDrawClip_getXScale(clip);
+    clip->yScale = ddDrawClip_getYScale(clip);
+    clip->rotation = ddDrawClip_getRotation(clip);
+}
+
+void ddDrawClip_setX(_ddDrawClip* clip, int x) { ddDrawClip_setXY(clip, x, ddDrawClip_getY(clip)); }
+void ddDrawClip_setY(_ddDrawClip* clip, int y) { ddDrawClip_setXY(clip, ddDrawClip_getX(clip), y); }
+
+void ddDrawClip_setXY(_ddDrawClip* clip, int x, int y) {
+    ddDrawClip_setFollowing(clip, false);
+    if (x == clip->matrix.tx && y == clip->matrix.ty) return;
+    clip->matrix.tx = x;
+    clip->matrix.ty = y;
+    applyMatrixChange(clip);
+}
+
+void ddDrawClip_displaceXY(_ddDrawClip* clip, int dx, int dy) {
+    if (dx == 0 && dy == 0) return;
+    ddDrawClip_setXY(clip, wrappingAdd(clip->matrix.tx, dx), wrappingAdd(clip->matrix.ty, dy));
+}
+
+double ddDrawClip_getXScale(const _ddDrawClip* clip) {
+    return ddDrawClip_isFollowing(clip) ? xScaleOf(clip->matrix) : clip->xScale;
+}
+
+double ddDrawClip_getYScale(const _ddDrawClip* clip) {
+    return ddDrawClip_isFollowing(clip) ? yScaleOf(clip->matrix) : clip->yScale;
+}
+
+double ddDrawClip_getRotation(const _ddDrawClip* clip) {
+    return ddDrawClip_isFollowing(clip) ? rotationOf(clip->matrix) : clip->rotation;
+}
+
+void ddDrawClip_setXScale(_ddDrawClip* clip, double scale) {
+    if (!change(clip, &_ddDrawClip::xScale, scale)) return;
+    ddMatrix_setXScale(&clip->matrix, &clip->savedMatrix, scale, clip->rotation);
+    applyMatrixChange(clip);
+}
+
+void ddDrawClip_setYScale(_ddDrawClip* clip, double scale) {
+    if (!change(clip, &_ddDrawClip::yScale, scale)) return;
+    ddMatrix_setYScale(&clip->matrix, &clip->savedMatrix, scale, clip->rotation);
+    applyMatrixChange(clip);
+}
+
+void ddDrawClip_setRotation(_ddDrawClip* clip, double rotation) {
+    if (!change(clip, &_ddDrawClip::rotation, rotation)) return;
+    ddMatrix_setRotation(&clip->matrix, &clip->savedMatrix, clip->xScale, clip->yScale, rotation);
+    applyMatrixChange(clip);
+}
+
+int ddDrawClip_getWidth(_ddDrawClip* clip) { return sizeOf(clip, ddRect_getWidth); }
+int ddDrawClip_getHeight(_ddDrawClip* clip) { return sizeOf(clip, ddRect_getHeight); }
+
+void ddDrawClip_setWidth(_ddDrawClip* clip, int width) {
+    const int unscaled = ddMatrix_applyWidth_inverse(clip->matrix, ddRect_getWidth(ddDrawClip_getRect(clip)));
+    if (const auto scale = scaleForSize(width, unscaled)) ddDrawClip_setXScale(clip, *scale);
+}
+
+void ddDrawClip_setHeight(_ddDrawClip* clip, int height) {
+    const int unscaled = ddMatrix_applyHeight_inverse(clip->matrix, ddRect_getHeight(ddDrawClip_getRect(clip)));
+    if (const auto scale = scaleForSize(height, unscaled)) ddDrawClip_setYScale(clip, *scale);
+}
+
+double ddDrawClip_getAlpha(const _ddDrawClip* clip) { return alphaOf(clip->cxform); }
+
+void ddDrawClip_setAlpha(_ddDrawClip* clip, double alpha) {
+    ddDrawClip_setFollowing(clip, false);
+    if (changeAlpha(clip->cxform, alpha)) clip->wholeAreaDirty = true;
+}
+
+void ddDrawClip_setVisible(_ddDrawClip* clip, bool visible) {
+    if (visible == ddDrawClip_isVisible(clip)) return;
+    clip->clipFlags.set(ClipFlag::Visible, visible);
+    clip->wholeAreaDirty = true;
+}
+
+void ddDrawClip_setNeedCache(_ddDrawClip* clip, bool on) {
+    if (std::exchange(clip->cacheAsBitmap, on) == on) return;
+    clip->wholeAreaDirty = true;
+    if (clip->bitmapCache) ddBitmapCache_dropImage(clip->bitmapCache.get());
+}
+
+void ddDrawClip_setNeedCacheByMatrix(_ddDrawClip* clip, bool on, const _ddMatrix& matrix) {
+    ddDrawClip_setNeedCache(clip, on);
+    ddBitmapCache_setCacheMatrix(ddDrawClip_getBitmapCache(clip), on, matrix);
+}
+
+double ddDrawClip_getXMouse(const _ddPlayer* player, const _ddDrawClip* clip) {
+    return fixedToDouble(pointerIn(player, clip).first);
+}
+
+double ddDrawClip_getYMouse(const _ddPlayer* player, const _ddDrawClip* clip) {
+    return fixedToDouble(pointerIn(player, clip).second);
+}
+
+void ddDrawClip_localToGlobal(const _ddDrawClip* clip, int* x, int* y) { ddMatrix_apply(clip->globalMatrix, x, y); }
+
+void ddDrawClip_globalToLocal(const _ddDrawClip* clip, int* x, int* y) {
+    ddMatrix_apply(ddMatrix_invert(clip->globalMatrix), x, y);
+}
+
+void ddDrawClip_recalcMatrices(_ddDrawClip* clip) {
+    clip->globalMatrix = clip->parent ? ddMatrix_multiply(clip->parent->globalMatrix, clip->matrix) : clip->matrix;
+    clip->cachedRect = ddInvalidRect;
+}
+
+void ddDrawClip_recalcMatrices_traversal(_ddDrawClip* clip) {
+    ddDrawClip_recalcMatrices(clip);
+    ddDisplayList_recalcMatrices(&clip->displayList);
+}
+
+void ddDrawClip_forgetExtent(_ddDrawClip* clip) {
+    for (; clip; clip = clip->parent.get()) clip->cachedRect = ddInvalidRect;
+}
+
+void ddDrawClip_updateBounds(_ddDrawClip* clip, _ddPlayer* player) {
+    if (ddRect_isEmpty(clip->bounds)) ddPlayer_updateBounds(player);
+}

@@ -1,0 +1,168 @@
+// The update pass and the draw pass of a list. They must agree on what each mask covers: whatever the draw pass would
+// paint differently from the last frame, the update pass has put on the dirty list.
+#include <array>
+
+#include "foundation/immortal.h"
+#include "graphics/render.h"
+#include "player/display/display_list.h"
+#include "player/display/draw_button.h"
+#include "player/display/draw_clip.h"
+
+namespace {
+
+/// The masks of one list that cover the drawable at hand, the innermost last.
+class OpenMasks {
+public:
+    size_t size() const { return size_; }
+    bool full() const { return size_ == masks_.size(); }
+    const _ddDrawable* innermost() const { return size_ > 0 ? masks_[size_ - 1] : nullptr; }
+
+    void open(const _ddDrawable* mask) { masks_[size_++] = mask; }
+
+    /// Closes the innermost mask when it ends below that depth.
+    bool closeOneBelow(int64_t depth) {
+        if (size_ == 0 || innermost()->clipDepth >= depth) return false;
+        --size_;
+        return true;
+    }
+
+private:
+    std::array<const _ddDrawable*, 8> masks_{};
+    size_t size_ = 0;
+};
+
+bool isMask(const _ddDrawable* drawable) { return drawable->clipDepth != kNoClipDepth; }
+
+bool hasOutline(_ddDrawable* drawable);
+
+bool hasOutline(const ddDisplayList& list) {
+    for (const auto& [depth, drawable] : list.byDepth) {
+        if (!isMask(drawable.get()) && !ddRect_isEmpty(drawable->bounds) && hasOutline(drawable.get())) return true;
+    }
+    return false;
+}
+
+/// Whether drawing it as a mask narrows the clip at all.
+bool hasOutline(_ddDrawable* drawable) {
+    if (const auto* clip = drawableAs<_ddDrawClip>(drawable)) {
+        return ddDrawClip_isVisible(clip) && (ddDrawClip_showsDrawing(clip) || hasOutline(clip->displayList));
+    }
+    if (const auto* button = drawableAs<ddDrawButton>(drawable)) return hasOutline(button->stateList);
+    return drawable->type != DrawableType::TextField && drawable->type != DrawableType::Video;
+}
+
+/// Whether the drawables that it covers show only within its bounds.
+bool confinesNeighbors(_ddDrawable* mask) {
+    return mask->clipDepth != kScriptMaskClipDepth && (ddRect_isEmpty(mask->bounds) || hasOutline(mask));
+}
+
+/// A mask lets through what all of its outlines have in common, so a change to one may show anywhere within it.
+void updateMask(_ddDrawable* mask, ddUpdateList* changes, const _ddMatrix& matrix) {
+    const _ddRect before = mask->shownBounds;
+    ddUpdateList own;
+    ddDrawable_getUpdateList(mask, &own, matrix);
+    if (!ddUpdateList_isEmpty(&own)) ddUpdateList_includeChange(changes, before, mask->bounds);
+}
+
+/// The masks that are open in a draw pass. One that misses the dirty rectangles is not submitted: all that it covers
+/// is skipped instead.
+class DrawnMasks {
+public:
+    explicit DrawnMasks(const DrawTarget& target) : target_(target) {}
+    ~DrawnMasks() { closeBelow(INT64_MAX); }
+    DrawnMasks(const DrawnMasks&) = delete;
+    DrawnMasks& operator=(const DrawnMasks&) = delete;
+
+    bool hideAll() const { return submitted_ < open_.size(); }
+
+    void open(_ddDrawable* mask, const _ddMatrix& matrix) {
+        if (open_.full() || !confinesNeighbors(mask)) return;
+        if (!hideAll() && ddUpdateList_intersectsRect(target_.dirty, mask->bounds)) {
+            ddDrawable_submitMask(mask, target_, matrix);
+            ++submitted_;
+        }
+        open_.open(mask);
+    }
+
+    void closeBelow(int64_t depth) {
+        while (open_.closeOneBelow(depth)) {
+            if (submitted_ <= open_.size()) continue;
+            ddRender_disableMask(target_.render);
+            --submitted_;
+        }
+    }
+
+private:
+    const DrawTarget& target_;
+    OpenMasks open_;
+    size_t submitted_ = 0;
+};
+
+}  // namespace
+
+void ddDisplayList_getUpdateList(ddDisplayList* list, ddUpdateList* changes, const _ddMatrix& matrix) {
+    for (const _ddRect& rect : ddUpdateList_getRects(&list->pending)) ddUpdateList_includeRect2(changes, rect);
+    ddUpdateList_clear(&list->pending);
+
+    _ddRect bounds;
+    OpenMasks masks;
+    for (const auto& [depth, held] : list->byDepth) {
+        _ddDrawable* drawable = held.get();
+        while (masks.closeOneBelow(depth)) continue;
+        const _ddDrawable* mask = masks.innermost();
+
+        const _ddDrawable* under = drawable->clipDepth == kScriptMaskClipDepth ? drawable : mask;
+        if (drawable->shownUnder != under) {
+            drawable->shownUnder = under;
+            ddUpdateList_includeRect(changes, drawable->shownBounds);
+            ddDrawable_setNeedsUpdate(drawable);
+        }
+
+        if (isMask(drawable)) {
+            updateMask(drawable, changes, matrix);
+            if (!masks.full() && confinesNeighbors(drawable)) masks.open(drawable);
+        } else {
+            ddDrawable_getUpdateList(drawable, changes, matrix);
+        }
+
+        // What lies exactly at the clip depth is drawn masked, but counts with all of its bounds.
+        const bool cut = mask && !isMask(drawable) && depth < mask->clipDepth;
+        bounds =
+            ddRect_containRect(bounds, cut ? ddRect_intersectRect(drawable->bounds, mask->bounds) : drawable->bounds);
+    }
+    list->bounds = bounds;
+}
+
+void ddDisplayList_drawInImage(const ddDisplayList* list, const DrawTarget& target, const _ddMatrix& matrix,
+                               const _ddCXform& cxform) {
+    DrawnMasks masks(target);
+    for (const auto& [depth, held] : list->byDepth) {
+        if (target.drawsLeft && --*target.drawsLeft < 0) return;
+        _ddDrawable* drawable = held.get();
+        drawable->bounds = ddRect_integerRect(drawable->bounds);
+        masks.closeBelow(depth);
+
+        if (isMask(drawable)) {
+            // A mask is outlines only. Masks within it do not count, so neither can they form a cycle.
+            if (!target.asMask) masks.open(drawable, matrix);
+        } else if (!masks.hideAll() && ddUpdateList_intersectsRect(target.dirty, drawable->bounds)) {
+            ddDrawable_drawInImage(drawable, target, matrix, cxform);
+        }
+    }
+}
+
+const ddUpdateList* ddUpdateList_everything() {
+    static Immortal<ddUpdateList> everything(
+        ddUpdateList{{{-kMaxCoordinate, kMaxCoordinate, -kMaxCoordinate, kMaxCoordinate}}});
+    return &*everything;
+}
+
+void ddDrawable_submitMask(_ddDrawable* mask, const DrawTarget& target, const _ddMatrix& parentMatrix) {
+    // An outline narrows the clip also where it does not lie, so none may be left out for missing the dirty area.
+    DrawTarget outlines = target;
+    outlines.dirty = ddUpdateList_everything();
+    outlines.asMask = true;
+    ddRender_beginSubmitMask(target.render);
+    ddDrawable_drawInImage(mask, outlines, parentMatrix, ddEmptyCXform);
+    ddRender_endSubmitMask(target.render);
+}
