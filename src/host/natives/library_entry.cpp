@@ -15,6 +15,8 @@
 
 namespace {
 
+[[maybe_unused]] const int kEngineAnchor = LinkStaticDLLCFlashEngine();
+
 void startLibrary(JNIEnv* env) {
     MPetPluginObserver::SetInstance(std::make_unique<QuillbyFrame>().release());
 
