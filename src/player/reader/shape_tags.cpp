@@ -127,8 +127,7 @@ void readFillStyle(const ddMovieClip* clip, _ddReader* reader, Tag version, _ddF
 void readFillStyleArray(const ddMovieClip* clip, _ddReader* reader, Tag version, _ddShape* shape, _ddShape* endShape) {
     const int count = readStyleCount(reader);
     if (!reader->account.charge(count * sizeof(_ddFill) * (endShape ? 2 : 1))) return;
-    // Room made for each later set by itself would copy all the earlier fills every time.
-    if (ddShape_getNFills(shape) == 0) ddShape_AllocFills(shape, count);
+    ddShape_AllocFills(shape, count);
     for (int i = 0; i < count && isIntact(reader); ++i) {
         _ddFill fill;
         _ddFill endFill;
