@@ -15,7 +15,7 @@ constexpr int kSdkLevel = 18;
 
 _ddActionValue Extern_report(const ExternArgs& args) {
     std::string text;
-    for (int i = 0; i < args.count(); ++i) text += (i ? " " : "") + std::string(args.textAt(i));
+    for (int i = 0; i < args.count(); ++i) text.append(i ? " " : "").append(args.textAt(i));
     callHost("report", "(Ljava/lang/String;)V", std::string_view(text));
     return ddUndefValue;
 }
