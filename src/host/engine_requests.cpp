@@ -1,5 +1,4 @@
 // What the start of a frame does about the requests that scripts and the host have left with the player.
-#include "action/script_heap.h"
 #include "host/flash_engine.h"
 #include "host/flash_tls_engine.h"
 #include "player/display/draw_clip.h"
@@ -88,7 +87,6 @@ void CFlashEngine::DestroyAsidePlayer() {
     FlashTlsEngine::SetPauseCbkManger(nullptr);
     iAsideImage = {};
     dd_destroyPausePlayer(iAsidePlayer.release());
-    collectCycles();
 }
 
 void CFlashEngine::BackupCallBack() {

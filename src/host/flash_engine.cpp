@@ -1,7 +1,6 @@
 // The engine's life, and loading, playing and stopping a movie.
 #include "host/flash_engine.h"
 
-#include "action/script_heap.h"
 #include "foundation/PetThread/message_queue.h"
 #include "foundation/file_io.h"
 #include "foundation/file_system.h"
@@ -122,11 +121,7 @@ PlayerPtr CFlashEngine::TakePlayer() {
 
 void CFlashEngine::DestroyPlayer() {
     // A player's end is announced to the host, which may answer with a load.
-    while (PlayerPtr player = TakePlayer()) {
-        UnRegisterAllCallBack();
-        player.reset();
-        collectCycles();
-    }
+    while (const PlayerPtr player = TakePlayer()) UnRegisterAllCallBack();
 }
 
 bool CFlashEngine::IsBusy() const {
