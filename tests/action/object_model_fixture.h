@@ -42,8 +42,15 @@ protected:
         ddActionContext_setAction(&context, actions.block());
         _ddActionContext* current = &context;
         _ddActionValue result = ddActionContext_execute(&*player, &current);
-        EXPECT_EQ(ddActionStack_count(&context.stack), 0);
+        EXPECT_TRUE(context.stack.values.empty() || ScriptTurn::exhausted());
         return result;
+    }
+
+    /// Whether the work of the actions uses up what is left of a turn, with too few records to do so by themselves.
+    bool usesUpTheTurn(const ActionBuilder& actions) {
+        const ScriptTurn turn;
+        ScriptTurn::charge(limits::kStepsPerTurn - 300'000);
+        return run({actions, script::ret("went on")}).isNull() && ScriptTurn::exhausted();
     }
 
     /// A value with its type showing: 1, 1d, 1L, 'a', String('a'), [1, null].

@@ -218,6 +218,25 @@ TEST_F(Calls, TakeExactlyTheGivenArguments) {
     });
 }
 
+TEST_F(Calls, ReachAClassThatAPlayerAdded) {
+    const NativeEntry same = [](_ddActionObject* self, _ddActionContext* context, int argc) {
+        const NativeArgs args(context, argc, 0);
+        return dd_newActionValue_object(self);
+    };
+    _ddActionClass* added = ddPlayer_addClass(&*player, "Added", same, 0);
+    ddActionClass_addNativeMethod(added, "same", same, 0);
+    const _ddActionValue instance = run(ret(construct("Added")));
+    EXPECT_TRUE(ddActionObject_isKindOfClass(heldObject(instance), added));
+    EXPECT_FALSE(ddActionObject_isKindOfClass(scope.get(), added));
+
+    _ddActionContext context(&*player, scope.get());
+    _ddActionContext* current = &context;
+    ddActionContext_pushValue(current, number(1));
+    ddActionObject_callMethod(heldObject(instance), "same", &current, 1000);
+    ASSERT_EQ(ddActionStack_count(&context.stack), 1);
+    EXPECT_EQ(heldObject(ddActionContext_popValue(current)), heldObject(instance));
+}
+
 TEST_F(Calls, BindMoreThan127Parameters) {
     std::vector<std::string> names;
     std::vector<_ddActionValue> arguments;
@@ -285,9 +304,9 @@ TEST_F(Heap, CollectsCyclesAndNothingThatIsHeld) {
     // The inner function is held by the outer one's body, and holds the outer one.
     run({define("outer", {}, ret(function({}, ret(7)))), call("outer").set("maker", var("outer")),
          var("outer")["prototype"], set("a", array()), var("a").call("push", {var("a")}),
-         set("x", construct("XML", {"<a><b/><c/></a>"})), var("x")["firstChild"]["lastChild"].set("top", var("x")),
+         set("x", construct("XML", {"<a><c/><b/></a>"})), var("x")["firstChild"]["firstChild"].set("top", var("x")),
          var("x")["firstChild"]["childNodes"]});
-    _ddActionValue sibling = run(ret(var("x")["firstChild"]["firstChild"]));
+    _ddActionValue sibling = run(ret(var("x")["firstChild"]["lastChild"]));
     ActionPtr body = ddActionFunction_getBytecodeAction(ddActionObject_getFunctionNamed(scope.get(), "outer").get());
     run({erase("outer"), erase("a"), erase("x")});
 

@@ -140,7 +140,7 @@ TEST_F(ArrayClass, SurvivesCallbacksThatChangeItOrNeverAgree) {
     EXPECT_EQ(eval(a.call("join")), "'x'");
 
     run(a.call("push", {2, 1}));
-    EXPECT_EQ(show(run({a.call("sort", {var("Math")["exp"], 2}), ret("went on")})), "null");
+    EXPECT_TRUE(usesUpTheTurn(a.call("sort", {var("Math")["exp"], 2})));
 }
 
 TEST_F(ArrayClass, EndsAWalkOverItself) {
@@ -152,8 +152,8 @@ TEST_F(ArrayClass, EndsAWalkOverItself) {
 
     // Twice over, the walk would double with each level. It is the budget that ends the script then.
     run(a.set(0, a));
-    EXPECT_EQ(show(run({a.call("toString"), ret("went on")})), "null");
-    EXPECT_EQ(show(run({a.call("clone"), ret("went on")})), "null");
+    EXPECT_TRUE(usesUpTheTurn(a.call("toString")));
+    EXPECT_TRUE(usesUpTheTurn(a.call("clone")));
 }
 
 using StringClass = ObjectModelFixture;
@@ -219,8 +219,9 @@ TEST_F(StringClass, SearchesSplitsAndConvertsBytes) {
 TEST_F(StringClass, PaysForLongTexts) {
     ddActionObject_setProperty2(scope.get(), "s", dd_newActionValue_string(std::string(limits::kStringBytes, 'a')));
     EXPECT_EQ(eval(var("s").call("concat", {"b"})), "null");
-    run({set("kept", array()), loop(true, var("kept").call("push", {var("s").call("slice", {1})}))});
-    EXPECT_LT(run(ret(var("kept")["length"])).asInt(), 25);
+    for (const char* method : {"slice", "indexOf", "lastIndexOf", "split", "toUpperCase"}) {
+        EXPECT_TRUE(usesUpTheTurn(var("s").call(method, {1}))) << method;
+    }
 }
 
 using MathObject = ObjectModelFixture;
