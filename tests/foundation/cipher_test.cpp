@@ -208,6 +208,13 @@ TEST_F(Cipher, KeyedXmlLoadsAsThePlainFileWouldAndSavesOnlyWhenItCan) {
     EXPECT_EQ(printed(keyed), printed(plain));
     EXPECT_FALSE(keyed.LoadFile(fixturePath("keyed_pet.bin").c_str(), kOtherKey));
 
+    std::string deep;
+    for (int i = 0; i < 200000; ++i) deep += "<a>";
+    store(Bytes(deep.begin(), deep.end()));
+    EXPECT_FALSE(keyed.LoadFile(path, kKey));
+    cipher.Encrypt(path, deep, kKey);
+    EXPECT_FALSE(keyed.LoadFile(path, kKey));
+
     cipher.Encrypt(path, "", kKey);
     EXPECT_FALSE(keyed.LoadFile(path, kKey));
     EXPECT_EQ(keyed.ErrorId(), TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY);

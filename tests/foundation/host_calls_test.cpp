@@ -417,7 +417,7 @@ TEST_F(Downloads, AnObserverMayBeDestroyedWhileAHostThreadReports) {
         for (; !done; std::this_thread::yield()) report(0, 1);
     });
     for (int i = 0; i < 20; ++i) {
-        Tally reached;
+        EventCount reached;
         const auto observer = std::make_unique<Observer>(this, "a");
         observer->then = [&] { reached.add(); };
         downloads.Download("url", "key", observer.get());

@@ -26,12 +26,12 @@ struct Handler : MessageHandler {
 };
 
 struct Payload : MessageData {
-    explicit Payload(Tally& freed) : freed(freed) {}
+    explicit Payload(EventCount& freed) : freed(freed) {}
     ~Payload() override { freed.add(); }
-    Tally& freed;
+    EventCount& freed;
 };
 
-MessageDataPtr payload(Tally& freed) { return std::make_unique<Payload>(freed); }
+MessageDataPtr payload(EventCount& freed) { return std::make_unique<Payload>(freed); }
 
 std::vector<uint32_t> idsDue(MessageQueue& queue) {
     std::vector<uint32_t> ids;
@@ -65,7 +65,7 @@ TEST(CriticalSection, IsRecursiveAndLetsAWaiterGiveUp) {
     { const CritScope inner(lock); }
     EXPECT_TRUE(lock.CurrentThreadIsOwner());
 
-    Tally waiting;
+    EventCount waiting;
     std::atomic<bool> giveUp = false;
     std::thread waiter([&] {
         EXPECT_FALSE(lock.TryEnter());
@@ -113,7 +113,7 @@ TEST(MessageQueue, WaitsUntilADelayedMessageIsDue) {
 }
 
 TEST(MessageQueue, ClearsByHandlerAndIdWhereverAMessageWaits) {
-    Tally freed;
+    EventCount freed;
     MessageQueue queue;
     Handler cleared, kept;
     queue.Post(nullptr, kDisposeMessage, payload(freed));
@@ -141,7 +141,7 @@ TEST(MessageQueue, ClearsByHandlerAndIdWhereverAMessageWaits) {
 }
 
 TEST(MessageQueue, AfterQuitDeliversWhatWasPostedAndFreesWhatIsRefused) {
-    Tally freed;
+    EventCount freed;
     MessageQueue queue;
     Handler handler;
     queue.Post(&handler, 1);
@@ -177,7 +177,7 @@ TEST(Server, ManyWakeUpsEndOneWaitAndASignalEndsNone) {
 
     const auto before = signal(SIGUSR1, [](int) {});
     std::atomic<bool> done = false;
-    Tally mayEnd;
+    EventCount mayEnd;
     std::thread waiter([&] {
         const uint32_t end = common_base::TimeAfter(30);
         EXPECT_TRUE(server.Wait(30));
@@ -220,7 +220,7 @@ TEST(Thread, StartsOnceAndOnlyWhenItCanBeWoken) {
 }
 
 TEST(Thread, OutlivesExceptionsAndHandlersThatDeleteThemselves) {
-    Tally freed, handled;
+    EventCount freed, handled;
     Handler thrower([](Message*) { throw std::bad_alloc(); });
     Handler last([&](Message*) { handled.add(); });
     struct Suicide : MessageHandler {
@@ -247,7 +247,7 @@ TEST(Thread, OutlivesExceptionsAndHandlersThatDeleteThemselves) {
 }
 
 TEST(Thread, JoinOfAWrappedThreadWaitsForItsLoop) {
-    Tally entered, joined;
+    EventCount entered, joined;
     Thread* wrapped = nullptr;
     bool finished = false;
     Handler slow([&](Message*) {
@@ -297,7 +297,7 @@ TEST(Thread, ClearingASendReleasesItsCallerWithoutTheCall) {
 }
 
 TEST(Thread, TheHolderOfTheDispatchLockMayStopIt) {
-    Tally freed;
+    EventCount freed;
     CriticalSection lock;
     Handler handler([](Message*) { ADD_FAILURE(); });
     const CritScope holding(lock);
@@ -310,8 +310,16 @@ TEST(Thread, TheHolderOfTheDispatchLockMayStopIt) {
     EXPECT_EQ(freed.count(), 1);
 }
 
+TEST(ThreadManager, StopsEveryThread) {
+    TimerManager::getInstance()->stopTimerThread();
+    Thread first, second;
+    ASSERT_TRUE(first.Start() && second.Start());
+    ThreadManager::StopAllThreads_();
+    EXPECT_FALSE(first.IsStarted() || second.IsStarted());
+}
+
 TEST(DrawThread, TakesPostsOnlyWhileItRuns) {
-    Tally freed, handled;
+    EventCount freed, handled;
     Handler handler([&](Message*) {
         EXPECT_TRUE(isOnDrawThread() && engineLock().CurrentThreadIsOwner());
         quitDrawThread();
@@ -330,7 +338,7 @@ TEST(DrawThread, TakesPostsOnlyWhileItRuns) {
 TEST(DrawThread, ManyThreadsPostClearCancelAndDestroyWhileItComesAndGoes) {
     constexpr int kThreads = 4;
     constexpr int kRounds = 500;
-    Tally freed, done;
+    EventCount freed, done;
     int guardedByEngineLock = 0;
     const TCallBack tick([](void* count) { return ++*static_cast<int*>(count); }, &guardedByEngineLock);
     const auto churn = [&] {

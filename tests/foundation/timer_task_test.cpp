@@ -31,7 +31,7 @@ TCallBack callBack(std::function<void()>& work) {
 }
 
 TEST(Timer, FiresUnderTheEngineLockOnItsThreadOrElseOnTheTimerThread) {
-    Tally fired;
+    EventCount fired;
     std::string firedOn;
     Timer timer([&] {
         EXPECT_TRUE(engineLock().CurrentThreadIsOwner());
@@ -73,7 +73,7 @@ TEST(Timer, KeepsItsDeadlineAndNeverFiresOnceCancelledOrDestroyed) {
 }
 
 TEST(Timer, MayBeCancelledAfterItsThreadIsGoneAndDestroyedFromItsOwnRun) {
-    Tally fired;
+    EventCount fired;
     std::unique_ptr<Timer> timer = std::make_unique<Timer>([&] {
         timer.reset();
         fired.add();
@@ -90,7 +90,7 @@ TEST(Timer, MayBeCancelledAfterItsThreadIsGoneAndDestroyedFromItsOwnRun) {
 TEST(Periodic, TicksThroughExceptionsUntilItsCallbackCancelsOrDestroysIt) {
     const DrawLoop loop;
     for (const bool destroy : {false, true}) {
-        Tally ticks;
+        EventCount ticks;
         auto periodic = std::make_unique<CPeriodic>(drawThread());
         std::function<void()> work = [&] {
             ticks.add();
@@ -107,7 +107,7 @@ TEST(Periodic, TicksThroughExceptionsUntilItsCallbackCancelsOrDestroysIt) {
 TEST(Periodic, TheProcessMayExitWhileItTicks) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto exitWhileTicking = [] {
-        static auto* ticks = new Tally;
+        static auto* ticks = new EventCount;
         static auto* periodic = new CPeriodic(nullptr);
         periodic->Start(0, 0, {[](void*) { return ticks->add(), 0; }, nullptr});
         std::exit(ticks->reaches(10) ? 0 : 1);
@@ -151,7 +151,7 @@ struct Job {
     std::function<void()> work = [] {};
     std::function<void()> atEnd = [] {};
     std::vector<std::string> ends;
-    Tally ended;
+    EventCount ended;
 
     bool start(Task* task, TaskValue in = {}) {
         in.PushParam(this);
@@ -238,7 +238,7 @@ TEST_F(Tasks, ACancelledOneFailsAndARunningOneRefusesToStart) {
 
 TEST_F(Tasks, TheManagerEndsUnderTheEngineLockThatAWorkerWaitsFor) {
     struct NeedsTheLock : TaskBase {
-        NeedsTheLock(CAsyTaskManager* manager, int id, Tally& waiting) : TaskBase(manager, id), waiting(waiting) {}
+        NeedsTheLock(CAsyTaskManager* manager, int id, EventCount& waiting) : TaskBase(manager, id), waiting(waiting) {}
         int Run(TaskValue*, TaskValue* out) override {
             out->PushParam(std::make_unique<int>());
             waiting.add();
@@ -247,10 +247,10 @@ TEST_F(Tasks, TheManagerEndsUnderTheEngineLockThatAWorkerWaitsFor) {
         }
         void EndTask(TaskValue*) override { ADD_FAILURE(); }
         void ErrorEndTask(TaskValue*) override { ADD_FAILURE(); }
-        Tally& waiting;
+        EventCount& waiting;
     };
     const DrawLoop loop;
-    Tally waiting;
+    EventCount waiting;
     {
         const CritScope lock(engineLock());
         for (int i = 0; i < 3; ++i) ASSERT_TRUE(manager->CreateTask<NeedsTheLock>(waiting)->Start(nullptr, true));

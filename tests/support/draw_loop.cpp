@@ -28,18 +28,18 @@ void awaitMarker(const ThreadLink& link) {
 
 }  // namespace
 
-void Tally::add() {
+void EventCount::add() {
     const std::lock_guard lock(mutex_);
     ++count_;
     raised_.notify_all();
 }
 
-int Tally::count() const {
+int EventCount::count() const {
     const std::lock_guard lock(mutex_);
     return count_;
 }
 
-bool Tally::reaches(int goal) const {
+bool EventCount::reaches(int goal) const {
     std::unique_lock lock(mutex_);
     return raised_.wait_for(lock, kPatience, [&] { return count_ >= goal; });
 }

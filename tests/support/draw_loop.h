@@ -6,7 +6,7 @@
 #include <thread>
 
 /// A count that some threads raise and others wait for.
-class Tally {
+class EventCount {
 public:
     void add();
     int count() const;
