@@ -215,7 +215,10 @@ int ddPlayer_getMinInterval(const _ddPlayer* player);
 
 /// Advances every active clip, queues the enter-frame handlers and brings each clip to its frame.
 void ddPlayer_step(_ddPlayer* player);
-/// Runs the queued actions and those that they queue, up to the ceiling; then destroys what was removed. Answers 0.
+/// Runs one block in a context that is the player's current one meanwhile, and answers its result.
+_ddActionValue ddPlayer_runFrameAction(_ddPlayer* player, ActionPtr block, _ddActionObject* target);
+/// Runs the queued actions and those that they queue, up to the ceiling, and answers 0. Then it destroys what was
+/// removed, unless the caller has a BusyScope open.
 int ddPlayer_executeFrameActions(_ddPlayer* player);
 void ddPlayer_executeOnEndActions(_ddPlayer* player);
 

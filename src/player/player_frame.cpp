@@ -26,14 +26,6 @@ private:
     _ddActionContext* outer_;
 };
 
-/// False when it stopped at a breakpoint.
-bool runQueued(_ddPlayer* player, ActionQueue::Entry entry) {
-    const CurrentContext context(player, entry.target.get());
-    ddActionContext_setAction(player->currentContext, std::move(entry.block));
-    ddAction_preloadRegisters(player->currentContext);
-    return ddActionContext_execute(player, &player->currentContext).tag() != ValueTag::Breakpoint;
-}
-
 void dropInactiveClips(ClipList& clips) {
     size_t kept = 0;
     for (const Weak<_ddDrawClip>& entry : clips) {
@@ -80,10 +72,18 @@ void ddPlayer_step(_ddPlayer* player) {
     }
 }
 
+_ddActionValue ddPlayer_runFrameAction(_ddPlayer* player, ActionPtr block, _ddActionObject* target) {
+    const CurrentContext context(player, target);
+    ddActionContext_setAction(player->currentContext, std::move(block));
+    ddAction_preloadRegisters(player->currentContext);
+    return ddActionContext_execute(player, &player->currentContext);
+}
+
 int ddPlayer_executeFrameActions(_ddPlayer* player) {
     const BusyScope busy(player);
     while (std::optional<ActionQueue::Entry> entry = player->frameActions.pop()) {
-        if (!runQueued(player, std::move(*entry))) break;
+        const _ddActionValue result = ddPlayer_runFrameAction(player, std::move(entry->block), entry->target.get());
+        if (result.tag() == ValueTag::Breakpoint) break;
     }
     player->frameActions.clear();
     if (player->busyScopes > 1) return 0;
