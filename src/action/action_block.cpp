@@ -13,7 +13,8 @@ _ddAction::~_ddAction() {
     while (next && next.use_count() == 1) next = ActionPtr(std::move(next->next));
 }
 
-ActionPtr dd_newAction() { return std::make_shared<_ddAction>(); }
+ActionPtr dd_newAction() { return {new _ddAction, dd_destroyAction}; }
+void dd_destroyAction(_ddAction* block) { delete block; }
 
 _ddActionOpcode* ddAction_newOpcode(_ddAction* block) { return &block->records.emplace_back(); }
 

@@ -62,8 +62,12 @@ struct _ddAction {
 };
 
 ActionPtr dd_newAction();
+/// What the last holder of a block does. The rest of the chain goes too, as far as nobody else holds it.
+void dd_destroyAction(_ddAction* block);
 /// Appends an End record. The pointer holds until the next is appended.
 _ddActionOpcode* ddAction_newOpcode(_ddAction* block);
+/// Lets go of all that the record holds, and leaves an End record.
+inline void dd_destroyActionOpcode(_ddActionOpcode* record) { *record = {}; }
 
 inline const ActionPtr& dd_NextAction(const _ddAction* block) { return block->next; }
 /// The records of the whole chain.
