@@ -113,6 +113,7 @@ void CFlashEngine::SetTransparencyFactor(int percent) {
 }
 
 bool CFlashEngine::Display() {
+    const BusyScope busy(iPlayer.get());
     // The update pass reads the variables that text fields show and so may run scripts: not under the image lock.
     const bool updated = ddPlayer_updateList(iPlayer.get());
     if (updated) Draw();

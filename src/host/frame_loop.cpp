@@ -65,19 +65,17 @@ FrameResult CFlashEngine::DoShowFrame(bool skipRequests) {
         if (result != FrameResult::kGoOn) return result;
     }
 
-    bool updated = false;
-    {
-        const BusyScope busy(iPlayer.get());
-        HandleFlashMsg();
-        iInput.deliver(iPlayer.get());
-        FrameStep();
-        iInput.retireKeys();
-        // A script may have put another movie in the root.
-        iInput.follow(iPlayer.get());
-        if (iRequestDeferred) return FrameResult::kStopped;
-        updated = Display();
-    }
-    if (updated) DrawNow();
+    // Whatever calls the host here keeps the player busy while it does, so the player stays. No one scope spans them
+    // all, since only an outermost drain may sweep the clips that have stopped or gone.
+    HandleFlashMsg();
+    iInput.deliver(iPlayer.get());
+    FrameStep();
+    iInput.retireKeys();
+    // A script may have put another movie in the root.
+    iInput.follow(iPlayer.get());
+    if (iRequestDeferred) return FrameResult::kStopped;
+
+    if (Display()) DrawNow();
     return FrameResult::kDone;
 }
 

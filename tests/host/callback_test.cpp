@@ -172,7 +172,7 @@ TEST_F(Values, EveryKindCrossesBothWays) {
     ASSERT_EQ(echoes.size(), 2u);
     EXPECT_EQ(echoes[0].arguments[1].describe(), all.describe());
     EXPECT_EQ(echoes[1].arguments[1].describe(), "ActionArray(NullAction(), NullAction(), NullAction())");
-    engine.call("doPause", 0);
+    engine.destroy();
     EXPECT_EQ(engine.host.liveLocalReferences(), 0);
 }
 

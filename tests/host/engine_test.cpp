@@ -127,7 +127,8 @@ TEST(Engine, FramesStartWithWhicheverOfPlayAndRunComesSecond) {
     EXPECT_EQ(engine.colorAt(50, 50), kRed);
     EXPECT_EQ(engine.call("nRun").integer(), -1);
 
-    ASSERT_TRUE(engine.awaitFrames(3));
+    ASSERT_TRUE(engine.awaitFrames(4));
+    EXPECT_EQ(engine.host.callCount("report"), 1) << "the movie has stopped itself";
     EXPECT_THAT(engine.host.log("drawNow"), ElementsAre("drawNow(0, 0, 100, 100)"));
 
     // A second doPlay adds no tick, and a paused or stopped engine has none.
