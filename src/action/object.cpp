@@ -78,6 +78,33 @@ _ddActionValue askPrototype(_ddActionContext* context, _ddActionObject* prototyp
     return ddActionObject_getProperty(context, prototype, name);
 }
 
+// These two are the default hooks in full. They stay out of line, so that the common case saves no registers.
+
+[[gnu::noinline]] _ddActionValue lookUp(_ddActionContext* context, _ddActionObject* object, const ScriptText& name) {
+    if (context && name.knownName() != KnownName::None) {
+        _ddActionValue answer = answerKnownName(*context, object, name.knownName());
+        if (!answer.isUndefined()) return answer;
+    }
+    for (int hops = 1;; ++hops) {
+        // A stored undefined counts as absent.
+        const _ddActionHashEntry* entry = ddActionHash_findEntry(&object->properties, name);
+        if (entry && !entry->value.isUndefined()) return entry->value;
+
+        object = object->prototype.get();
+        if (!object || hops > limits::kTreeDepth) return ddUndefValue;
+        if (hops > kFreeHops) ScriptTurn::charge(1);
+        if (getHookOf(object) != ddActionObject_getProperty_default) return askPrototype(context, object, name, hops);
+    }
+}
+
+[[gnu::noinline]] void store(_ddActionObject* object, const ScriptText& name, const _ddActionValue& value) {
+    if (name.knownName() == KnownName::Proto) {
+        ddActionObject_setPrototype(object, ddActionValue_getObjectValue(value).get());
+    } else {
+        ddActionHash_setValue(&object->properties, name, value);
+    }
+}
+
 }  // namespace
 
 _ddActionObject::_ddActionObject(ObjectKind kind, _ddActionClass* objectClass)
@@ -141,18 +168,6 @@ void ddActionObject_cacheSetPropertyMethod(_ddActionObject* object) {
                                                                 : findHook(object, &ClassHooks::setProperty);
 }
 
-_ddActionValue ddActionObject_getProperty(_ddActionContext* context, _ddActionObject* object, const ScriptText& name) {
-    const GetPropertyHook hook = object ? getHookOf(object) : nullptr;
-    return hook ? hook(context, object, name) : ddUndefValue;
-}
-
-void ddActionObject_setProperty(_ddActionContext* context, _ddActionObject* object, const ScriptText& name,
-                                const _ddActionValue& value) {
-    if (!object) return;
-    if (!object->setPropertyHook) ddActionObject_cacheSetPropertyMethod(object);
-    if (object->setPropertyHook) object->setPropertyHook(context, object, name, value);
-}
-
 void ddActionObject_setProperty2(_ddActionObject* object, const ScriptText& name, const _ddActionValue& value) {
     if (object) ddActionHash_setValue(&object->properties, name, value);
 }
@@ -160,30 +175,17 @@ void ddActionObject_setProperty2(_ddActionObject* object, const ScriptText& name
 _ddActionValue ddActionObject_getProperty_default(_ddActionContext* context, _ddActionObject* object,
                                                   const ScriptText& name) {
     if (!object) return ddUndefValue;
-    if (context && name.knownName() != KnownName::None) {
-        _ddActionValue answer = answerKnownName(*context, object, name.knownName());
-        if (!answer.isUndefined()) return answer;
-    }
-    for (int hops = 1;; ++hops) {
-        // A stored undefined counts as absent.
-        const _ddActionHashEntry* entry = ddActionHash_findEntry(&object->properties, name);
-        if (entry && !entry->value.isUndefined()) return entry->value;
-
-        object = object->prototype.get();
-        if (!object || hops > limits::kTreeDepth) return ddUndefValue;
-        if (hops > kFreeHops) ScriptTurn::charge(1);
-        if (getHookOf(object) != ddActionObject_getProperty_default) return askPrototype(context, object, name, hops);
-    }
+    const _ddActionHashEntry* entry = ddActionHash_peekEntry(&object->properties, name);
+    if (entry && !entry->value.isUndefined()) return entry->value;
+    return lookUp(context, object, name);
 }
 
 void ddActionObject_setProperty_default(_ddActionContext*, _ddActionObject* object, const ScriptText& name,
                                         const _ddActionValue& value) {
     if (!object) return;
-    if (name.knownName() == KnownName::Proto) {
-        ddActionObject_setPrototype(object, ddActionValue_getObjectValue(value).get());
-    } else {
-        ddActionHash_setValue(&object->properties, name, value);
-    }
+    _ddActionHashEntry* entry = ddActionHash_peekEntry(&object->properties, name);
+    if (!entry || entry->flags.has(PropertyFlag::ReadOnly)) return store(object, name, value);
+    entry->value = value;
 }
 
 Ref<_ddActionFunction> ddActionObject_getFunctionNamed(_ddActionObject* object, const ScriptText& name) {

@@ -154,10 +154,28 @@ bool ddActionObject_isKindOfClass(const _ddActionObject* object, const _ddAction
 /// A prototype that would close a cycle or pass the ceiling for chains is refused.
 void ddActionObject_setPrototype(_ddActionObject* object, _ddActionObject* prototype);
 
+void ddActionObject_cacheGetPropertyMethod(_ddActionObject* object);
+void ddActionObject_cacheSetPropertyMethod(_ddActionObject* object);
+
 /// Through the object's hooks. A null object reads as undefined and stores nothing. The caller keeps the object alive.
-_ddActionValue ddActionObject_getProperty(_ddActionContext* context, _ddActionObject* object, const ScriptText& name);
-void ddActionObject_setProperty(_ddActionContext* context, _ddActionObject* object, const ScriptText& name,
-                                const _ddActionValue& value);
+inline _ddActionValue ddActionObject_getProperty(_ddActionContext* context, _ddActionObject* object,
+                                                 const ScriptText& name) {
+    if (!object) return ddUndefValue;
+    if (!object->getPropertyHook) [[unlikely]] {
+        ddActionObject_cacheGetPropertyMethod(object);
+        if (!object->getPropertyHook) return ddUndefValue;
+    }
+    return object->getPropertyHook(context, object, name);
+}
+inline void ddActionObject_setProperty(_ddActionContext* context, _ddActionObject* object, const ScriptText& name,
+                                       const _ddActionValue& value) {
+    if (!object) return;
+    if (!object->setPropertyHook) [[unlikely]] {
+        ddActionObject_cacheSetPropertyMethod(object);
+        if (!object->setPropertyHook) return;
+    }
+    object->setPropertyHook(context, object, name, value);
+}
 /// Straight into the table.
 void ddActionObject_setProperty2(_ddActionObject* object, const ScriptText& name, const _ddActionValue& value);
 
@@ -165,9 +183,6 @@ _ddActionValue ddActionObject_getProperty_default(_ddActionContext* context, _dd
                                                   const ScriptText& name);
 void ddActionObject_setProperty_default(_ddActionContext* context, _ddActionObject* object, const ScriptText& name,
                                         const _ddActionValue& value);
-
-void ddActionObject_cacheGetPropertyMethod(_ddActionObject* object);
-void ddActionObject_cacheSetPropertyMethod(_ddActionObject* object);
 
 /// The function that the name holds, read without a context; else null.
 Ref<_ddActionFunction> ddActionObject_getFunctionNamed(_ddActionObject* object, const ScriptText& name);

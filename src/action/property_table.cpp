@@ -11,7 +11,7 @@ namespace {
 
 using Link = std::unique_ptr<_ddActionHashEntry>;
 
-constexpr uint32_t kBucketCount = 31;
+constexpr uint32_t kBucketCount = _ddActionHash::kBucketCount;
 /// Entries that a lookup may pass for each step. Tables never grow, so a script decides how long a chain is.
 constexpr size_t kEntriesPerStep = 16;
 

@@ -26,6 +26,9 @@ struct _ddActionHashEntry {
 };
 
 struct _ddActionHash {
+    /// What every table has that was not given another count.
+    static constexpr uint32_t kBucketCount = 31;
+
     _ddActionHash() = default;
     _ddActionHash(const _ddActionHash&) = delete;
     _ddActionHash& operator=(const _ddActionHash&) = delete;
@@ -44,6 +47,17 @@ HashPtr dd_newActionHash_size(int bucketCount);
 
 /// The newest entry of the name, or null. Good until the table changes.
 _ddActionHashEntry* ddActionHash_findEntry(const _ddActionHash* table, const ScriptText& name) noexcept;
+/// The same without a call, for the common case only: a plain name near the head of its chain. Null proves nothing.
+inline _ddActionHashEntry* ddActionHash_peekEntry(const _ddActionHash* table, const ScriptText& name) noexcept {
+    constexpr int kNearTheHead = 8;
+    if (!name.isPlainName() || table->buckets.size() != _ddActionHash::kBucketCount) return nullptr;
+    const uint32_t hash = name.hash();
+    _ddActionHashEntry* entry = table->buckets[hash % _ddActionHash::kBucketCount].get();
+    for (int passed = 0; entry && passed < kNearTheHead; ++passed, entry = entry->next.get()) {
+        if (entry->hash == hash) return entry->name.hasSameBytesAs(name) ? entry : nullptr;
+    }
+    return nullptr;
+}
 /// Undefined when there is no such entry.
 _ddActionValue ddActionHash_findValue(const _ddActionHash* table, const ScriptText& name);
 

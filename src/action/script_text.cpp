@@ -10,6 +10,9 @@
 
 namespace {
 
+/// Comparing a name up to this length is part of the price of a step.
+constexpr size_t kLongestPlainName = 64;
+
 struct KnownNameRow {
     std::string_view name;
     KnownName meaning;
@@ -72,12 +75,13 @@ std::optional<ScriptText> ScriptText::join(std::string_view first, std::string_v
 Ref<ScriptText::Bytes> ScriptText::allocate(std::string_view first, std::string_view second) {
     const size_t size = first.size() + second.size();
     if (size == 0) return nullptr;
-    auto* bytes = new (::operator new(sizeof(Bytes) + size + 1)) Bytes;
+    const size_t wholeWords = size / kWordBytes * kWordBytes;
+    auto* bytes = new (::operator new(sizeof(Bytes) + wholeWords + kWordBytes)) Bytes;
     bytes->size = static_cast<uint32_t>(size);
     char* end = reinterpret_cast<char*>(bytes + 1);
+    std::memset(end + wholeWords, 0, kWordBytes);
     end = std::copy(first.begin(), first.end(), end);
-    end = std::copy(second.begin(), second.end(), end);
-    *end = '\0';
+    std::copy(second.begin(), second.end(), end);
     return bytes;
 }
 
@@ -91,9 +95,8 @@ void ScriptText::Bytes::studyName() noexcept {
     ScriptTurn::chargeBytes(size);
     facts.hash = dd_hashFunction(name);
     facts.index = indexNamedBy(name);
-    facts.known = true;
-    if (facts.index >= 0) return;
-
     facts.isPath = std::any_of(name.begin(), name.end(), [](char c) { return c == '/' || c == ':' || c == '.'; });
     if (const KnownNameRow* row = findIgnoreCase(kKnownNames, name)) facts.knownName = row->meaning;
+    facts.isPlain = facts.knownName == KnownName::None && size <= kLongestPlainName;
+    facts.known = true;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -53,28 +54,43 @@ public:
     /// The number that a text of digits only stands for, at most INT32_MAX; -1 for any other. The empty text is 0.
     int32_t index() const noexcept { return bytes_ ? bytes_->asName().index : 0; }
 
+    /// True for a short name that has been looked up before and that no hook of the model answers itself.
+    bool isPlainName() const noexcept { return bytes_ && bytes_->facts.known && bytes_->facts.isPlain; }
+
     /// Whether both are copies of one text, which proves them equal without a look at the bytes.
     bool sharesBytesWith(const ScriptText& other) const noexcept { return bytes_ == other.bytes_.get(); }
+    bool hasSameBytesAs(const ScriptText& other) const noexcept {
+        if (sharesBytesWith(other)) return true;
+        if (!bytes_ || size() != other.size()) return false;
+        for (size_t at = 0; at < size(); at += kWordBytes) {
+            if (std::memcmp(c_str() + at, other.c_str() + at, kWordBytes) != 0) return false;
+        }
+        return true;
+    }
 
 private:
     friend class _ddActionValue;
+
+    static constexpr size_t kWordBytes = sizeof(uintptr_t);
 
     struct NameFacts {
         uint32_t hash = 0;
         int32_t index = -1;
         KnownName knownName = KnownName::None;
         bool isPath = false;
+        bool isPlain = false;
         bool known = false;
     };
 
-    /// The head of one allocation; the bytes and a NUL follow it.
+    /// The head of one allocation; the bytes follow it, and NULs up to the end of a word.
     struct Bytes final : Counted {
         uint32_t size = 0;
         NameFacts facts;
 
         const char* text() const noexcept { return reinterpret_cast<const char*>(this + 1); }
         const NameFacts& asName() noexcept {
-            if (!facts.known) studyName();
+            if (!facts.known) [[unlikely]]
+                studyName();
             return facts;
         }
         void studyName() noexcept;

@@ -24,7 +24,7 @@ public:
     /// Bytes that can be copied, compared or scanned for one step.
     static constexpr size_t kBytesPerStep = 32;
     /// What making an object or calling a function from native code costs.
-    static constexpr size_t kStepsPerObject = 4;
+    static constexpr size_t kStepsPerObject = 8;
     /// What asking the host for a file costs, besides its bytes.
     static constexpr size_t kStepsPerFileAccess = 1000;
 

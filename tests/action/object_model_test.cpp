@@ -327,6 +327,17 @@ TEST_F(Heap, CollectsCyclesAndNothingThatIsHeld) {
     EXPECT_EQ(liveObjectCount(), before);
 }
 
+TEST_F(Heap, KeepsAHeldFunctionWhoseDefinerIsCollected) {
+    const _ddActionValue inner =
+        run({define("outer", {}, ret(function({}, ret(7)))), var("outer")["prototype"], ret(call("outer"))});
+    const Weak<_ddActionObject> outer = heldObject(read(scope.get(), "outer"));
+    run(erase("outer"));
+    collectCycles();
+    EXPECT_FALSE(outer);
+    EXPECT_EQ(show(ddActionObject_callFunction2(&*player, scope.get(), ddActionValue_getFunctionValue(inner), {})),
+              "7");
+}
+
 TEST_F(Heap, StaysFlatWhileScriptsKeepMakingCycles) {
     const size_t before = liveObjectCount();
     for (int frame = 0; frame < 200; ++frame) {

@@ -97,7 +97,7 @@ private:
 
         std::vector<SortKey> column;
         for (const _ddActionValue& value : values) {
-            if (!ScriptTurn::charge(1)) return;
+            if (!ScriptTurn::charge(ScriptTurn::kStepsPerObject / 2)) return;
             SortKey& key = column.emplace_back();
             key.isString = value.isString();
             if (numeric && !key.isString) key.number = ddActionValue_getLongValue(value);

@@ -141,7 +141,7 @@ _ddActionValue String_split(ddActionString& string, const NativeArgs& args) {
     Ref<ddActionArray> pieces = dd_newActionArray();
     std::string_view rest = string.text;
     bool more = !separator.empty() || !rest.empty();
-    while (more && pieces->count() < limits::kArrayElements && ScriptTurn::charge(2)) {
+    while (more && pieces->count() < limits::kArrayElements && ScriptTurn::charge(ScriptTurn::kStepsPerObject / 2)) {
         const size_t length = separator.empty() ? sequenceLength(rest.front()) : findText(rest, separator);
         ddActionArray_append(pieces.get(), dd_newActionValue_string(rest.substr(0, length)));
         more = length < rest.size();
@@ -151,15 +151,16 @@ _ddActionValue String_split(ddActionString& string, const NativeArgs& args) {
 }
 
 // Movies rely on the String object itself being changed.
-_ddActionValue changeCase(ddActionString& string, char (*change)(char) noexcept) {
+template <char (*change)(char)>
+_ddActionValue changeCase(ddActionString& string) {
     std::string text(string.text.view());
-    std::transform(text.begin(), text.end(), text.begin(), change);
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) { return change(c); });
     string.text = ScriptText(text);
     return dd_newActionValue_string_noCopy(string.text);
 }
 
-_ddActionValue String_toLowerCase(ddActionString& string, const NativeArgs&) { return changeCase(string, asciiLower); }
-_ddActionValue String_toUpperCase(ddActionString& string, const NativeArgs&) { return changeCase(string, asciiUpper); }
+_ddActionValue String_toLowerCase(ddActionString& string, const NativeArgs&) { return changeCase<asciiLower>(string); }
+_ddActionValue String_toUpperCase(ddActionString& string, const NativeArgs&) { return changeCase<asciiUpper>(string); }
 
 _ddActionValue String_toString(ddActionString& string, const NativeArgs&) {
     return dd_newActionValue_string_noCopy(string.text);

@@ -52,7 +52,7 @@ void parse(ddActionXML& document, std::string_view text) {
     if (!ScriptTurn::charge(text.size() / kParsedPerStep)) return;
     const std::optional<GuardedXml> guarded = guardXml(text);
     if (!guarded) return;
-    const uint64_t steps = guarded->nodes * 2 * ScriptTurn::kStepsPerObject + guarded->attributePairs / kParsedPerStep;
+    const uint64_t steps = guarded->nodes * ScriptTurn::kStepsPerObject + guarded->attributePairs / kParsedPerStep;
     if (!ScriptTurn::charge(static_cast<size_t>(std::min<uint64_t>(steps, limits::kStepsPerTurn)))) return;
 
     TiXmlDocument parsed;
