@@ -142,11 +142,7 @@ _ddActionFunction::_ddActionFunction() : _ddActionObject(kKind, ddActionFunction
 
 void _ddActionFunction::listHeldObjects(std::vector<_ddActionObject*>& held) const {
     if (instancePrototype) held.push_back(instancePrototype.get());
-    // The functions that its body has defined. While a context or a handler shares the body, that holds them too.
-    if (body.use_count() != 1) return;
-    for (const _ddActionOpcode& record : body->records) {
-        if (_ddActionObject* function = heldObject(record.value)) held.push_back(function);
-    }
+    // What its body holds is not listed: a collection follows blocks itself, and must not count a reference twice.
 }
 
 void ddActionFunction_init(_ddActionFunction* function) {
