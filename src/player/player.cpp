@@ -12,6 +12,7 @@
 #include "graphics/render.h"
 #include "player/characters/movie_clip.h"
 #include "player/display/draw_clip.h"
+#include "player/load_request.h"
 
 _ddPlayer* globalPlayer = nullptr;
 
@@ -82,6 +83,7 @@ _ddPlayer::_ddPlayer() = default;
 
 _ddPlayer::~_ddPlayer() {
     clearWeakLinks();
+    cancelWaitingLoads();
     // Drawables reach into their player as they end, so they go while all of it is still there.
     emptyLists(this);
     unloadList.clear();

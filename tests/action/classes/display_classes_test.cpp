@@ -1,0 +1,288 @@
+// MovieClip, Button and Color.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "action/interpreter/opcodes.h"
+#include "graphics/color.h"
+#include "graphics/decoder.h"
+#include "player/display/draw_clip.h"
+#include "player/player.h"
+#include "player/player_input.h"
+#include "support/scratch_folder.h"
+#include "support/stage.h"
+
+using namespace script;
+using namespace swf;
+using testing::ElementsAre;
+
+namespace {
+
+/// On the root: a red box "a" of 20 x 10 at (10, 20); "film", three labelled frames that hold "b"; a blue button "go".
+MovieBuilder testMovie() {
+    MovieBuilder movie;
+    const Id box = movie.exportAs(movie.sprite(movie.box(kRed, 20, 10)), "Box");
+    const Id blue = movie.exportAs(movie.box(kBlue, 10, 10), "Outline");
+    Timeline film;
+    film.place(1, box, {.name = "b"}).label("one").showFrame().label("two").showFrame().label("three").showFrame();
+    movie.place(1, box, {.name = "a", .matrix = at(10, 20)});
+    movie.place(2, movie.sprite(film), {.name = "film", .matrix = at(70, 0)});
+    movie.place(3, movie.button(blue), {.name = "go", .matrix = at(50, 80)});
+    return movie;
+}
+
+class DisplayClasses : public testing::Test {
+protected:
+    DisplayClasses() { stage.frame(); }
+
+    void expectAll(const std::vector<std::pair<Expr, std::string>>& cases) {
+        for (size_t i = 0; i < cases.size(); ++i)
+            EXPECT_EQ(stage.textOf(cases[i].first), cases[i].second) << "row " << i;
+    }
+
+    void show(const ActionBuilder& script) {
+        stage.run(script);
+        stage.frame();
+    }
+
+    Stage stage{testMovie()};
+    const Expr a = var("a");
+    const Expr film = var("film");
+    const Expr go = var("go");
+    const Expr root = var("_root");
+};
+
+Expr property(const Expr& target, int number) { return apply(Opcode::GetProperty, {target, number}); }
+
+TEST_F(DisplayClasses, ClipPropertiesReadByNameAndByNumber) {
+    expectAll({
+        {a["_X"], "10"},
+        {a["_y"], "20"},
+        {a["_width"], "20"},
+        {a["_height"], "10"},
+        {a["_name"], "a"},
+        {a["_visible"], "true"},
+        {a["_cache"], "false"},
+        {a["_parent"], "_level0."},
+        {a[".."], "_level0."},
+        {film["b"]["_level0"], "_level0."},
+        {film["b"], "_level0.film.b."},
+        {root["_parent"], "null"},
+        {film["_currentframe"], "1"},
+        {film["_totalframes"], "3"},
+        {film["_framesloaded"], "3"},
+        {a["_other"], "undefined"},
+        {property(a, 1), "20"},
+        {property(a, 2), "100"},
+        {property(film["b"], 11), "/film/b"},
+        {property(root, 11), "/"},
+        {property(a, 13), "a"},
+        {property(a, 14), "null"},
+        {property(a, -1), "null"},
+        {property(construct("MovieClip"), 0), "null"},
+        {root.call("getBytesLoaded") == root.call("getBytesTotal") && root.call("getBytesTotal") > 50, "true"},
+    });
+}
+
+TEST_F(DisplayClasses, ClipPropertiesChangeThePicture) {
+    const struct {
+        ActionBuilder change;
+        int x, y;
+        uint32_t color;
+    } kSteps[] = {
+        {{a.set("_x", 40), a.set("_y", 40)}, 59, 49, kRed},
+        {{a.set("_xscale", 200), a.set("_yscale", 200)}, 79, 59, kRed},
+        {{a.set("_width", 10), a.set("_height", 5)}, 51, 42, 0},
+        {a.set("_rotation", 90), 37, 48, kRed},
+        {a.set("_visible", false), 37, 48, 0},
+        {{a.set("_visible", true), a.set("_alpha", 50)}, 37, 48, 0x80FF0000},
+    };
+    for (const auto& step : kSteps) {
+        show(step.change);
+        EXPECT_EQ(stage.colorAt(step.x, step.y), step.color) << "step " << &step - kSteps;
+    }
+    expectAll({{a["_rotation"], "90"}, {a["_xscale"], "50"}, {a["_yscale"], "50"}});
+}
+
+TEST_F(DisplayClasses, APositionSetByNumberMovesByTheClipsScale) {
+    stage.run(
+        {a.set("_xscale", 200), perform(Opcode::SetProperty, {a, 0, 20}), perform(Opcode::SetProperty, {a, 1, 5})});
+    expectAll({{a["_x"], "30"}, {a["_y"], "5"}});
+}
+
+TEST_F(DisplayClasses, SomeAssignmentsAreNotStored) {
+    const Expr loose = var("loose");
+    stage.run({set("loose", construct("MovieClip")), loose.set("_x", 7), loose.set("cacheAsBitmap", true),
+               a.set("cacheAsBitmapMatrix", 5), a.set("onPress", a["play"]), film.set("cacheAsBitmap", true),
+               film["b"].set("cacheAsBitmapMatrix", array({2, 0, 0, 2, 0, 0}))});
+    expectAll({
+        {loose["_x"], "7"},
+        {loose["cacheAsBitmap"], "undefined"},
+        {a["onPress"], "undefined"},
+        {a["_cache"], "false"},
+        {film["_cache"], "true"},
+        {film["b"]["_cache"], "true"},
+    });
+}
+
+TEST_F(DisplayClasses, HandlersAreReplacedAndTakenAway) {
+    const auto say = [](const char* word) { return function({}, trace(word)); };
+    show({a.set("onEnterFrame", say("old")), a.set("onEnterFrame", say("new")), a.set("onLoad", say("load"))});
+    EXPECT_THAT(stage.takeTraces(), ElementsAre("load", "new"));
+
+    stage.run({a.set("onEnterFrame", null()), a.set("onPress", say("press")), a.set("onRelease", say("release")),
+               film.set("onEnd", say("end"))});
+    stage.tap(15, 25);
+    EXPECT_THAT(stage.takeTraces(), ElementsAre("press", "release", "end"));
+}
+
+TEST_F(DisplayClasses, TimelineMembers) {
+    const struct {
+        Expr command;
+        const char* result;
+        int frameAfterATick;
+    } kSteps[] = {
+        {film.call("gotoAndStop", {3}), "null", 3},
+        {film.call("prevFrame"), "null", 2},
+        {film.call("nextFrame"), "null", 3},
+        {root.call("gotoAndStop", {"film:one"}), "undefined", 1},
+        {film.call("gotoAndPlay", {"TWO"}), "null", 3},
+        {root.call("stopRecurse"), "null", 3},
+        {root.call("playRecurse"), "null", 1},
+        {film.call("stop"), "null", 1},
+        {root.call("gotoAndPlay", {"nobody:two"}), "null", 1},
+        {film.call("play"), "null", 2},
+    };
+    for (const auto& step : kSteps) {
+        EXPECT_EQ(stage.textOf(step.command), step.result) << "step " << &step - kSteps;
+        stage.frame();
+        EXPECT_EQ(stage.number("film._currentframe"), step.frameAfterATick) << "step " << &step - kSteps;
+    }
+}
+
+TEST_F(DisplayClasses, ClipsAreAttachedDuplicatedRestackedAndRemoved) {
+    stage.run({define("Pet", {}, trace(var("this")["_name"] + var("mood"))),
+               var("Pet").set("prototype", construct("MovieClip")),
+               var("Object").call("registerClass", {"Box", var("Pet")})});
+    expectAll({
+        {root.call("attachMovie", {"box", "pet", 5, object({{"mood", "!"}})})["_name"], "pet"},
+        {root.call("attachMovie", {"Box", "x"}), "null"},
+        {root.call("attachMovie", {"Outline", "x", 6}), "null"},
+        {a.call("duplicateMovieClip", {"twin", 7})["_x"], "10"},
+        {root.call("duplicateMovieClip", {"x", 8}), "null"},
+        {root.call("createEmptyMovieClip", {"empty", 9}), "null"},
+        {var("empty")["_width"], "-1"},
+        {var("twin").call("swapDepths", {9.5}), "null"},
+        {var("twin").call("getDepth"), "7"},
+        {var("twin").call("swapDepths", {9}), "null"},
+        {var("empty").call("swapDepths", {a}), "null"},
+        {root.call("getInstanceAtDepth", {7}), "_level0.a."},
+        {root.call("getInstanceAtDepth", {8}), "undefined"},
+        {root.call("getNextHighestDepth"), "0"},
+        {var("twin").call("removeMovieClip"), "null"},
+        {var("twin"), "undefined"},
+        {film.call("removeMovieClip"), "null"},
+        {film["_x"], "70"},
+    });
+    EXPECT_THAT(stage.traces(), ElementsAre("pet!"));
+    stage.frame();
+    EXPECT_EQ(stage.colorAt(5, 5), kRed);
+}
+
+TEST_F(DisplayClasses, AMaskShowsOnlyWhatItCoversAndNotItself) {
+    show({film.set("_x", 20), film.set("_y", 20), a.call("setMask", {film})});
+    EXPECT_EQ(stage.colorAt(15, 25), 0U);
+    EXPECT_EQ(stage.colorAt(25, 25), kRed);
+    EXPECT_EQ(stage.colorAt(35, 25), 0U);
+}
+
+TEST_F(DisplayClasses, GeometryMembers) {
+    const Expr point = var("point");
+    show({a.set("_rotation", 45), set("point", object({{"x", 3}, {"y", 4}})), film.call("localToGlobal", {point})});
+    expectAll({
+        {point["x"] + "," + point["y"], "73,4"},
+        {film.call("globalToLocal", {point}), "null"},
+        {point["x"], "3"},
+        {film.call("getBounds")["xMax"] + "," + film.call("getBounds")["yMin"], "20,0"},
+        {a.call("hitTest"), "false"},
+        {a.call("hitTest", {22, 22}), "true"},
+        {a.call("hitTest", {22, 22, true}), "false"},
+        {a.call("hitTest", {12, 28, true}), "true"},
+        {a.call("hitTest", {"film"}), "false"},
+        {a.call("hitTest", {root}), "true"},
+    });
+    stage.tap(75, 6);
+    expectAll({{film["_xmouse"], "5"}, {property(film, 21), "6"}});
+
+    stage.run(film.call("startDrag", {true, 0, 30, 40, 50}));
+    expectAll({{film["_x"], "30"}, {film["_y"], "40"}, {film.call("stopDrag"), "null"}});
+    EXPECT_FALSE(stage.player()->dragClip);
+}
+
+TEST_F(DisplayClasses, ScriptsDrawAndClear) {
+    const auto square = [&](int x, int y) -> ActionBuilder {
+        return {root.call("moveTo", {x, y}), root.call("lineTo", {x + 20, y}), root.call("lineTo", {x + 20, y + 20}),
+                root.call("lineTo", {x, y + 20}), root.call("endFill")};
+    };
+    const Expr gradientMatrix = object({{"a", 20}, {"b", 0}, {"d", 0}, {"e", 20}, {"g", 10}, {"h", 50}});
+    show({root.call("beginFill", {0x00FF00}), square(0, 70), root.call("lineStyle", {4, 0x0000FF, 100}),
+          root.call("moveTo", {60, 40}), root.call("curveTo", {70, 60, 80, 40}), root.call("clear", {1})});
+    EXPECT_EQ(stage.colorAt(1, 80), kGreen);
+    EXPECT_EQ(stage.colorAt(70, 50), kBlue);
+
+    stage.run(root.call("clear"));
+    show({root.call("beginGradientFill",
+                    {"linear", array({0, 0xFFFFFF}), array({100, 100}), array({0, 255}), gradientMatrix}),
+          square(0, 40)});
+    EXPECT_EQ(stage.colorAt(1, 80), 0U) << "drawn again in the frame of the clear";
+    EXPECT_EQ(stage.colorAt(70, 50), 0U);
+    EXPECT_LT(redOf(stage.colorAt(1, 50)), 40);
+    EXPECT_GT(redOf(stage.colorAt(18, 50)), 215);
+    EXPECT_EQ(alphaOf(stage.colorAt(1, 50)), 255);
+}
+
+TEST_F(DisplayClasses, SaveBitmapWritesTheClipAloneWhereItStands) {
+    const ScratchFolder folder;
+    EXPECT_EQ(stage.textOf(a.call("saveBitmap", {folder.path("a.png")})), "0");
+    const ImagePtr picture = CDecoder::DecodeBuffer(fileBytes(folder.path("a.png")));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(ddImage_getWidth(picture.get()), 100);
+    EXPECT_EQ(ddImage_getPixel(picture.get(), 10, 20), kRed);
+    EXPECT_EQ(ddImage_getPixel(picture.get(), 9, 20), 0U);
+    EXPECT_EQ(ddImage_getPixel(picture.get(), 75, 5), 0U);
+}
+
+TEST_F(DisplayClasses, Button) {
+    expectAll({{go, "_level0.go"}, {go.call("getDepth"), "-16381"}, {go["_width"], "10"}, {go["_y"], "80"}});
+    show({go.set("_x", 30), go.set("_y", 60), go.set("_xscale", 200), go.set("_yscale", 300), go.set("_rotation", 90),
+          go.set("onPress", function({}, trace("down"))), go.set("onRelease", function({}, trace("up")))});
+    expectAll({{go["_x"], "30"}, {go["_height"], "30"}, {go["_xscale"], "200"}, {go["_rotation"], "90"}});
+    EXPECT_EQ(stage.colorAt(49, 89), kBlue);
+    stage.tap(45, 85);
+    EXPECT_THAT(stage.traces(), ElementsAre("down", "up"));
+
+    show({go.set("_width", 40), go.set("_alpha", 20)});
+    expectAll({{go["_xscale"], "400"}, {go["_alpha"], "20"}});
+    EXPECT_EQ(alphaOf(stage.colorAt(69, 70)), 51);
+}
+
+TEST_F(DisplayClasses, Color) {
+    const Expr color = var("color");
+    show({set("color", construct("Color", {"a"})), color.call("setRGB", {0x2080FF})});
+    EXPECT_EQ(stage.colorAt(15, 25), 0xFF2080FF);
+
+    const Expr change = color.call("setTransform", {object({{"ra", 50}, {"gb", -10}})});
+    stage.run({change, change});
+    expectAll({
+        {color.call("getRGB"), std::to_string(0x206CFF)},
+        {color.call("getTransform")["ra"], "50"},
+        {color.call("getTransform")["aa"], "100"},
+        {construct("Color", {"/a"}), "null"},
+        {construct("Color", {go}), "null"},
+    });
+
+    show({set("color", construct("Color", {a.call("duplicateMovieClip", {"twin", 1})})),
+          var("twin").call("removeMovieClip")});
+    expectAll({{color.call("getRGB"), "undefined"}, {color.call("setRGB", {1}), "null"}});
+}
+
+}  // namespace

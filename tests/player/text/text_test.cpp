@@ -1,0 +1,193 @@
+// Static texts, text fields and the variables that those show.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "graphics/color.h"
+#include "player/text/text_layout.h"
+#include "support/stage.h"
+
+using namespace script;
+using namespace swf;
+
+namespace {
+
+/// The pixels that have any ink.
+struct Ink {
+    int left = INT32_MAX;
+    int right = -1;
+    int top = INT32_MAX;
+    int bottom = -1;
+    bool operator==(const Ink&) const = default;
+};
+
+Ink inkOf(const Stage& stage) {
+    Ink ink;
+    for (int y = 0; y < ddImage_getHeight(stage.image()); ++y) {
+        for (int x = 0; x < ddImage_getWidth(stage.image()); ++x) {
+            if (stage.colorAt(x, y) == 0) continue;
+            ink = {std::min(ink.left, x), std::max(ink.right, x), std::min(ink.top, y), std::max(ink.bottom, y)};
+        }
+    }
+    return ink;
+}
+
+MovieBuilder movieWith(const EditText& field) {
+    MovieBuilder movie;
+    movie.place(1, movie.editText(field), {.name = "t"});
+    return movie;
+}
+
+const Expr t = var("t");
+
+TEST(StaticText, AGlyphThatTheFontLacksLeavesTheOthersInPlace) {
+    MovieBuilder movie;
+    Font font = blockFont("ab");
+    font.glyphs[1].outline = {};
+    const Id fontId = movie.font(font);
+    movie.place(1, movie.text({{fontId, "aba", 10, kRed, Point{0, 10}}, {fontId, "a", 20, kBlue}}),
+                {.matrix = at(5, 20)});
+    Stage stage(movie);
+    stage.frame();
+    EXPECT_EQ(stage.colorAt(10, 25), kRed);
+    EXPECT_EQ(stage.colorAt(20, 25), 0U);
+    EXPECT_EQ(stage.colorAt(30, 25), kRed);
+    EXPECT_EQ(stage.colorAt(50, 12), kBlue);
+}
+
+TEST(TextLayout, BreaksLines) {
+    CFont font;
+    ddFontInit(&font);
+    // Digits are all of one width, so a line holds four and a half of them in any font.
+    const _ddFontLattice digit = dd_newFontLattice(&font, 20, u'0');
+    const int lineWidth = ddFontLattice_getGlyphAdvance(&digit) * 9 / 2 - kFixedOne;
+    const struct {
+        std::u16string text;
+        bool wraps;
+        std::u16string shown;
+        int lines;
+    } kCases[] = {
+        {u"", true, u"", 1},
+        {u"1\r\r2", true, u"|1|2", 3},
+        {u"12 345", true, u"|12 |345", 2},
+        {u"123456", true, u"|1234|56", 2},
+        {u"1234 5", true, u"|1234|5", 2},
+        {u"1234 \r5", true, u"|1234|5", 2},
+        {u"123\u00A3,", true, u"|123|\u00A3,", 2},
+        {u"123456\r7", false, u"|123456|7", 2},
+    };
+    for (const auto& expected : kCases) {
+        TextLayout layout;
+        layOutText(&layout, expected.text, {&font, 20, lineWidth, expected.wraps});
+        std::u16string shown;
+        for (const TextLayout::Cell& cell : layout.cells)
+            (shown += cell.startsLine() ? u"|" : u"") += cell.lattice.code;
+        EXPECT_EQ(shown, expected.shown) << "row " << &expected - kCases;
+        EXPECT_EQ(layout.lines, expected.lines) << "row " << &expected - kCases;
+    }
+}
+
+TEST(TextField, IsAlignedAndStaysInsideItsBounds) {
+    const auto inkWith = [](const char* text, int alignment) {
+        Stage stage(movieWith({.bounds = {10, 10, 80, 20}, .text = text, .alignment = alignment}));
+        stage.frame();
+        return inkOf(stage);
+    };
+    EXPECT_NEAR(inkWith("HH", 0).left, 11, 2);
+    EXPECT_NEAR(inkWith("HH", 1).right, 87, 2);
+    EXPECT_NEAR(inkWith("HH", 2).left + inkWith("HH", 2).right, 99, 3);
+    EXPECT_LT(inkWith("WWWWWWWWWWWWWWW", 0).right, 90);
+    EXPECT_GT(inkWith("\u4F60\u597D", 0).right, 28);
+}
+
+TEST(TextField, ScrollsByLinesAndLeavesNothingBehind) {
+    Stage stage(movieWith({.bounds = {0, 0, 90, 24}, .wordWrap = true}));
+    stage.frame();
+    stage.run({t.set("text", "WWWWWW\rI\rI\r"), t.set("textColor", static_cast<double>(kBlue))});
+    stage.frame();
+    EXPECT_EQ(stage.textOf(t["linenum"] + "," + t["maxscroll"] + "," + t["textHeight"] + "," + t["itemheight"]),
+              "4,3,48,12");
+    const Ink top = inkOf(stage);
+    EXPECT_GT(top.right, 60);
+
+    stage.run(t.set("scroll", 2));
+    stage.frame();
+    const Ink scrolled = inkOf(stage);
+    EXPECT_LT(scrolled.right, 10);
+    EXPECT_EQ(scrolled.top, top.top);
+    EXPECT_EQ(blueOf(stage.colorAt(scrolled.left, 6)), 255);
+
+    stage.run(t.set("scroll", 99));
+    EXPECT_EQ(stage.textOf(t["scroll"]), "3");
+    stage.run(t.set("text", ""));
+    stage.frame();
+    EXPECT_EQ(inkOf(stage), Ink{});
+}
+
+TEST(TextField, MovesSidewaysAtOnePaceAtAnyScale) {
+    Stage stage(movieWith({.bounds = {0, 0, 30, 20}, .text = "HHH"}), {200, 200});
+    stage.frame();
+    const int start = inkOf(stage).right;
+    for (int step = 1; step <= 3; ++step) {
+        EXPECT_EQ(stage.textOf(t.call("autoScroll", {false})), "false");
+        stage.frame();
+        EXPECT_EQ(inkOf(stage).right, start - 8 * step);
+    }
+    int steps = 0;
+    while (stage.textOf(t.call("autoScroll", {0})) == "false" && ++steps < 20) stage.frame();
+    EXPECT_LT(steps, 6);
+    stage.frame();
+    EXPECT_EQ(inkOf(stage).right, start);
+}
+
+TEST(TextField, SizesAndHorizontalScrolling) {
+    Stage stage(movieWith({.bounds = {0, 0, 10, 20}}));
+    stage.frame();
+    stage.run({t.set("_width", 50.4), t.set("height", 30), t.set("text", "WWWWWWWWWW"), t.set("hscroll", 999),
+               t.set("enableScroll", 1), t.set("other", 1)});
+    EXPECT_EQ(stage.textOf(t["_width"] + "," + t["_height"]), "50,30");
+    EXPECT_EQ(stage.textOf(typeOf(t["height"]) + typeOf(t["other"])), "undefinedundefined");
+    EXPECT_EQ(stage.textOf(t["textWidth"] - t["maxhscroll"]), "45");
+    EXPECT_EQ(stage.textOf(t["hscroll"] == t["maxhscroll"] && t["itemwidth"] <= 50), "true");
+    stage.frame();
+    EXPECT_NEAR(inkOf(stage).right, 44, 2);
+}
+
+TEST(TextField, ALineHeightOfZeroOrLessIsHarmless) {
+    for (const double leading : {-12, -30}) {
+        Stage stage(movieWith({.wordWrap = true, .leading = leading}));
+        stage.frame();
+        stage.run(t.set("text", "a\rb"));
+        stage.frame();
+        EXPECT_EQ(stage.textOf(t["maxscroll"]), "2");
+    }
+}
+
+TEST(TextFieldBinding, TheVariableFollowsItsFieldsAndOutlivesThem) {
+    MovieBuilder movie;
+    const Id first = movie.editText({.variable = "score"});
+    const Id second = movie.editText({.bounds = {0, 50, 100, 20}, .variable = "/:score"});
+    movie.script(set("score", 1)).showFrame();
+    movie.place(1, first).place(2, movie.sprite(second)).showFrame();
+    movie.remove(1).showFrame();
+    movie.remove(2).showFrame();
+    Stage stage(movie);
+    const Expr score = var("score");
+
+    stage.frame(2);
+    EXPECT_EQ(stage.textOf(score["text"]), "1");
+    stage.run({set("score", 42), set("held", object()), var("held").set("reference", score)});
+    EXPECT_EQ(stage.textOf(score), "textfield: 42");
+    EXPECT_EQ(stage.textOf(score * 2), "84");
+
+    stage.frame();
+    stage.run(set("score", "WWWW"));
+    stage.draw();
+    EXPECT_GT(inkOf(stage).top, 50);
+    EXPECT_GT(inkOf(stage).right, 40) << "the second field is still bound";
+
+    stage.frame();
+    EXPECT_EQ(stage.textOf(typeOf(score) + " " + score), "string WWWW");
+    EXPECT_EQ(stage.textOf(var("held")["reference"]["text"]), "null");
+}
+
+}  // namespace
