@@ -15,6 +15,8 @@ public:
     /// Like Pause it never waits: while the host is in another call, it hears of this one when that has returned.
     virtual void Stop(bool ended) = 0;
     virtual void Pause() = 0;
+    /// Hands the host all that waits, which Play does only when it has a buffer's worth.
+    virtual void doPlay() = 0;
 
 protected:
     ~IAudioDevice() = default;

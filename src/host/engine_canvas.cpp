@@ -187,6 +187,7 @@ void CFlashEngine::nDraw(SkCanvas* canvas, int x, int y) {
         // Hosts rely on 0 being opaque.
         if (const int alpha = iAlpha; alpha != 0) paint.setAlpha(alpha);
         SkCanvas_drawBitmap(canvas, iImage->bitmap(), x, y, &paint);
+        iVideoView.doDraw(canvas);
     }
     iUpdateRect = ddInvalidRect;
 }

@@ -8,6 +8,7 @@
 #include "graphics/render.h"
 #include "host/extensions/data_provider.h"
 #include "host/flash_tls_engine.h"
+#include "player/media_player_shell.h"
 
 RuntimeClass CFlashEngine::classCFlashEngine{kClassName, CreateObject, &BaseClass::classBaseClass};
 
@@ -142,6 +143,7 @@ void CFlashEngine::Play() {
     iPlaying = true;
     if (iCanvasMode == CanvasMode::kImage && !iImage) DoInitCanvas(iOwnImageSize.width, iOwnImageSize.height);
     ScheduleFrame();
+    if (MediaPlayerInterface* media = GetMediaPlayerInterface()) media->play();
 }
 
 void CFlashEngine::Pause(PauseFlags flags) {
@@ -154,6 +156,7 @@ void CFlashEngine::Pause(PauseFlags flags) {
 
 void CFlashEngine::Suspend(PauseFlags flags) {
     iPlaying = false;
+    if (MediaPlayerInterface* media = GetMediaPlayerInterface()) media->pause();
     if (flags.has({PauseFlag::kRedraw, PauseFlag::kDropImage})) iPlayer->fullRedraw = true;
     if (flags.has(PauseFlag::kDropImage)) {
         SetTarget(iCanvasMode, nullptr);

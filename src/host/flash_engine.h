@@ -19,6 +19,7 @@
 #include "host/host_input.h"
 #include "host/shared_image.h"
 #include "host/time_scheduler.h"
+#include "player/display/video_view.h"
 #include "player/player.h"
 
 class ASDataProvider;
@@ -145,6 +146,7 @@ public:
     static void UnlockImage() { releaseImageForHost(); }
     void SetTransparencyFactor(int percent) override;
     void nDraw(SkCanvas* canvas, int x, int y);
+    VideoView* getVideoView() { return &iVideoView; }
     /// Draws what new update bounds have uncovered, or has the draw thread do it.
     void update();
     /// As "jpg", "webp" or else PNG; scaled when both sides are above 0. True when the file was written.
@@ -255,6 +257,7 @@ private:
     bool iImageDrawn = false;
     /// What has changed since the host last had the image painted.
     _ddRect iUpdateRect;
+    VideoView iVideoView;
 
     // These guard themselves.
     std::atomic<bool> iAudioEnabled = false;

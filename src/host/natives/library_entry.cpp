@@ -12,6 +12,7 @@
 #include "host/flash_engine.h"
 #include "host/java_values.h"
 #include "host/natives/native_tables.h"
+#include "player/media_player_shell.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void startLibrary(JNIEnv* env) {
 
     // A table that the host's class refuses is skipped.
     for (const auto table : {GetQuillbyMethods, GetCommonModuleMethods, GetFlashEngineMethods, GetHttpClientMethods,
-                             GetFlashCallBackMethods}) {
+                             GetFlashCallBackMethods, GetMediaPlayerShellMethods}) {
         jniRegisterNativeMethods(env, kNativesClass, table());
     }
     loadValueClasses(env);
@@ -34,6 +35,7 @@ void startLibrary(JNIEnv* env) {
 
 void endLibrary() {
     CFlashEngine::DestroyFlashEngine();
+    closeMediaPlayerLib();
     std::unique_ptr<MPetPluginObserver> frame(MPetPluginObserver::GetInstance());
     MPetPluginObserver::SetInstance(nullptr);
     frame.reset();

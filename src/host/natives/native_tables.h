@@ -14,9 +14,11 @@ NativeTable GetCommonModuleMethods();
 NativeTable GetFlashEngineMethods();
 NativeTable GetHttpClientMethods();
 NativeTable GetFlashCallBackMethods();
+NativeTable GetMediaPlayerShellMethods();
 
 inline int GetQuillbyMethodNum() { return static_cast<int>(GetQuillbyMethods().size()); }
 inline int GetCommonModuleMethodNum() { return static_cast<int>(GetCommonModuleMethods().size()); }
 inline int GetFlashEngineMethodNum() { return static_cast<int>(GetFlashEngineMethods().size()); }
 inline int GetHttpClientMethodNum() { return static_cast<int>(GetHttpClientMethods().size()); }
 inline int GetFlashCallBackMethodNum() { return static_cast<int>(GetFlashCallBackMethods().size()); }
+inline int GetMediaPlayerShellMethodNum() { return static_cast<int>(GetMediaPlayerShellMethods().size()); }

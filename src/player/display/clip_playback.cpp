@@ -4,6 +4,7 @@
 #include "action/classes/movie_clip_class.h"
 #include "player/characters/movie_clip.h"
 #include "player/display/draw_clip.h"
+#include "player/display/draw_video.h"
 #include "player/display/timeline_replay.h"
 #include "player/player.h"
 
@@ -23,11 +24,24 @@ void queueFrameActions(_ddPlayer* player, _ddDrawClip* clip) {
     ddTimeline_scheduleActions(player, clip->definition->timeline.get(), clip->object.get(), clip->playHead);
 }
 
+/// The video is placed by the clip's first step.
+bool hasVideoEnded(const _ddDrawClip* clip) {
+    for (const auto& [depth, child] : clip->displayList.byDepth) {
+        if (const auto* video = drawableAs<_ddDrawVideo>(child.get())) return ddDrawVideo_isEnd(video);
+    }
+    return clip->clipFlags.has(ClipFlag::Loaded);
+}
+
 }  // namespace
 
 void ddDrawClip_advancePlayhead(_ddPlayer* player, _ddDrawClip* clip) {
     const int frames = ddDrawClip_getTotalFrames(clip);
-    if (frames == ddMovieClip::kVideoFrameCount || !clip->clipFlags.has(ClipFlag::Playing)) return;
+    if (frames == ddMovieClip::kVideoFrameCount) {
+        // Its onEnd runs in every frame from the end on, until a script stops or replaces the clip.
+        if (hasVideoEnded(clip)) ddPlayer_addEndOfFrameClip(player, clip);
+        return;
+    }
+    if (!clip->clipFlags.has(ClipFlag::Playing)) return;
 
     if (clip->clipFlags.has(ClipFlag::Loaded)) ++clip->playHead;
     clip->clipFlags.clear(ClipFlag::Stepped);

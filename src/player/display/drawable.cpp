@@ -7,10 +7,12 @@
 #include "player/characters/shape_character.h"
 #include "player/characters/text.h"
 #include "player/characters/text_field.h"
+#include "player/characters/video_character.h"
 #include "player/display/draw_button.h"
 #include "player/display/draw_clip.h"
 #include "player/display/draw_morph.h"
 #include "player/display/draw_shape.h"
+#include "player/display/draw_video.h"
 #include "player/text/draw_text.h"
 #include "player/text/draw_text_field.h"
 
@@ -25,6 +27,7 @@ DrawablePtr ddCharacter_instantiate(_ddPlayer* player, ddCharacter* character) {
         case CharacterType::Text: return ddText_instantiate(characterAs<ddText>(character));
         case CharacterType::MovieClip: return ddMovieClip_instantiate(player, characterAs<ddMovieClip>(character));
         case CharacterType::TextField: return ddTextField_instantiate(player, characterAs<ddTextField>(character));
+        case CharacterType::Video: return ddVideoCharacter_instantiate(characterAs<ddVideoCharacter>(character));
         default: return nullptr;
     }
 }

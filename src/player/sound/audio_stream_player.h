@@ -35,8 +35,7 @@ public:
     void Play(const unsigned char* bytes, int length) override;
     /// One pass of the mixer. False when no host is listening, and so nothing sets the pace.
     bool Play(const _ddSampleBuffer* buffers);
-    /// Hands the host all that waits.
-    void doPlay();
+    void doPlay() override;
     void Stop(bool ended) override;
     void Stop() { Stop(true); }
     void Pause() override;
