@@ -136,7 +136,11 @@ void destroyEngine() {
     }
     threadOwesDeletion = true;
     quitDrawThread();
-    if (CFlashEngine* engine = existingEngine()) engine->Stop();
+    if (CFlashEngine* engine = existingEngine()) {
+        engine->Stop();
+        // A quitting loop still delivers what is due.
+        MessageQueueManager::Clear(engine);
+    }
 }
 
 bool isEngineClosing() {

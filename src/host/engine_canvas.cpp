@@ -34,7 +34,7 @@ std::unique_ptr<SharedImage> scaledCopy(const SkBitmap& source, int width, int h
 std::unique_ptr<SharedImage> CFlashEngine::SetTarget(CanvasMode mode, std::unique_ptr<SharedImage> image) {
     iCanvasMode = mode;
     {
-        const CritScope lock(imageLock());
+        const CritScope lock(iImageLock);
         iImage.swap(image);
         iImageDrawn = false;
     }
@@ -79,7 +79,8 @@ void CFlashEngine::DoInitCanvas(int width, int height) {
     auto image = SharedImage::ofSize(width, height);
     if (!image) return;
     iHostBitmap.reset();
-    iOwnImageSize = {width, height};
+    iOwnImageWidth = width;
+    iOwnImageHeight = height;
     SetTarget(CanvasMode::kImage, std::move(image));
 }
 
@@ -126,7 +127,7 @@ bool CFlashEngine::Display() {
 void CFlashEngine::Draw() {
     _ddPlayer* player = iPlayer.get();
     _ddRender* render = player->mainRender.get();
-    const CritScope lock(imageLock());
+    const CritScope lock(iImageLock);
     iUpdateRect = ddPlayer_getUpdateRect(player, iUpdateRect);
     if (!iImage || !render->canvas) return;
 
@@ -146,7 +147,7 @@ void CFlashEngine::Draw() {
 void CFlashEngine::DrawNow() {
     _ddRect rect = dd_makeRect(0, 0, 0, 0);
     if (!std::exchange(iFullRedrawOnce, false)) {
-        const CritScope lock(imageLock());
+        const CritScope lock(iImageLock);
         rect = iUpdateRect;
     }
     CallJavaDrawNow(wholePixel(rect.xmin), wholePixel(rect.ymin), wholePixel(rect.xmax), wholePixel(rect.ymax));
@@ -159,7 +160,7 @@ void CFlashEngine::NoteExposure() {
 void CFlashEngine::update() {
     if (!iExposed.exchange(false)) return;
     // The host holds the image lock, which a frame that holds the engine lock may be waiting for.
-    const CritScope lock(engineLock(), std::try_to_lock);
+    const CritScope lock(iEngineLock, std::try_to_lock);
     if (lock && !IsBusy()) {
         DrawExposed();
     } else if (!postToDrawThread(this, kUpdateMessage)) {
@@ -180,7 +181,7 @@ bool CFlashEngine::DrawExposed() {
 
 void CFlashEngine::nDraw(SkCanvas* canvas, int x, int y) {
     update();
-    const CritScope lock(imageLock());
+    const CritScope lock(iImageLock);
     if (canvas && iImageDrawn) {
         SkPaint paint;
         paint.setDither(true);
@@ -197,7 +198,7 @@ bool CFlashEngine::ScreenCapture(const char* path, std::string_view format, int 
     // A copy also at the image's own size, so that frames go on while it is encoded.
     std::unique_ptr<SharedImage> copy;
     {
-        const CritScope lock(imageLock());
+        const CritScope lock(iImageLock);
         if (!iImage || !iImage->bitmap().readyToDraw()) return false;
         const SkBitmap& source = iImage->bitmap();
         const bool scaled = width > 0 && height > 0;

@@ -69,6 +69,7 @@ public:
     virtual void UnRegisterCallBackFunction(std::string_view name) = 0;
     /// Runs the named callback: at once on the draw thread and while there is none, otherwise later and without
     /// waiting. A caller without the engine lock passes values that it shares with nobody, and detached objects.
+    /// Their counts are plain, so it moves them in from a named list: a braced list in the call would keep copies.
     virtual void CallBack(std::string_view name, CallBackValues values) = 0;
 
     /// Sets a property of the object that scripts know as "_env".

@@ -83,7 +83,7 @@ int CFlashEngine::OpenMovie(const MovieRequest& request) {
     iHostSetsUpdateBounds = iFullScreen = false;
     iDisplayMode = DisplayMode::kWindow;
     {
-        const CritScope imageScope(imageLock());
+        const CritScope imageScope(iImageLock);
         iUpdateRect = ddInvalidRect;
     }
     if (bytes.empty()) return -1;
@@ -141,7 +141,7 @@ void CFlashEngine::Play() {
     const EngineScope lock;
     if (!iPlayer) return;
     iPlaying = true;
-    if (iCanvasMode == CanvasMode::kImage && !iImage) DoInitCanvas(iOwnImageSize.width, iOwnImageSize.height);
+    if (iCanvasMode == CanvasMode::kImage && !iImage) DoInitCanvas(iOwnImageWidth, iOwnImageHeight);
     ScheduleFrame();
     if (MediaPlayerInterface* media = GetMediaPlayerInterface()) media->play();
 }
@@ -174,7 +174,7 @@ void CFlashEngine::Stop() {
     DestroyPlayer();
     FlashTlsEngine::SetSWFFile(nullptr);
     {
-        const CritScope imageScope(imageLock());
+        const CritScope imageScope(iImageLock);
         iHostBitmap.eraseColor(0);
     }
     DropTarget();

@@ -223,6 +223,9 @@ private:
 
     static inline CFlashEngine* iFlashEngine = nullptr;
 
+    CriticalSection& iEngineLock = engineLock();
+    CriticalSection& iImageLock = imageLock();
+
     // Under the engine lock.
     PlayerPtr iPlayer;
     PlayerPtr iAsidePlayer;
@@ -247,7 +250,8 @@ private:
     CanvasMode iCanvasMode = CanvasMode::kNone;
     /// The pixels of the host's Bitmap, which Stop erases.
     SkBitmap iHostBitmap;
-    TSize iOwnImageSize;
+    int iOwnImageWidth = 0;
+    int iOwnImageHeight = 0;
     bool iHostSetsUpdateBounds = false;
     bool iFullRedrawOnce = false;
     bool iClearBeforeDraw = false;

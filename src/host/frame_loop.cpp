@@ -6,7 +6,7 @@
 
 bool CFlashEngine::SetFlashThread(Thread* thread) {
     // The loop would hold the lock for ever.
-    if (engineLock().CurrentThreadIsOwner()) return false;
+    if (iEngineLock.CurrentThreadIsOwner()) return false;
     const ImageHoldsSuspended suspended;
     {
         const EngineScope lock;

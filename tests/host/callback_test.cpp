@@ -1,8 +1,7 @@
 // From the host to scripts and back: named callbacks, values, the engine's extension functions, and input.
 #include <gmock/gmock.h>
 
-#include "action/script_heap.h"
-#include "host/extensions/extern_args.h"
+#include "action/classes/array_class.h"
 #include "host/flash_engine.h"
 #include "host/java_values.h"
 #include "support/hosted_engine.h"
@@ -182,20 +181,29 @@ TEST_F(Values, ValuesThatContainThemselvesEndAtTheCeilings) {
         for (; !value.object().items.empty(); ++depth) value = JavaValue(value.object().items[0]);
         return depth;
     };
+    const EngineScope lock;
+    JNIEnv* env = engine.host.env();
+    const auto onAShortTurn = [](auto convert) {
+        const ScriptTurn turn;
+        ScriptTurn::charge(limits::kStepsPerTurn - 50'000);
+        return convert();
+    };
+    const auto toJava = [&](const _ddActionValue& value) {
+        return onAShortTurn([&] { return engine.host.valueOf(ddActionValue2JavaObject(env, value).get()); });
+    };
+    // With two branches a plain walk would take 2^64 steps.
     for (const size_t branches : {1, 2}) {
-        // With two branches a plain walk would take 2^64 steps.
-        const JavaValue loop = hostValue("ActionArray");
-        loop.object().items.assign(branches, loop);
-        const EngineScope lock;
-        JNIEnv* env = engine.host.env();
-        const _ddActionValue tree =
-            ddActionValue2CObject(env, LocalRef<>(env, engine.host.newLocalReference(loop)).get());
-        loop.object().items.clear();
-        EXPECT_EQ(depthOf(engine.host.valueOf(ddActionValue2JavaObject(env, tree).get())), limits::kNativeDepth);
+        const Ref<ddActionArray> scriptLoop = dd_newActionArray();
+        scriptLoop->elements.assign(branches, dd_newActionValue_object(scriptLoop));
+        EXPECT_EQ(depthOf(toJava(dd_newActionValue_object(scriptLoop))), limits::kNativeDepth);
+
+        const JavaValue hostLoop = hostValue("ActionArray");
+        hostLoop.object().items.assign(branches, hostLoop);
+        const LocalRef<> reference(env, engine.host.newLocalReference(hostLoop));
+        const _ddActionValue tree = onAShortTurn([&] { return ddActionValue2CObject(env, reference.get()); });
+        hostLoop.object().items.clear();
+        EXPECT_EQ(depthOf(toJava(tree)), limits::kNativeDepth);
     }
-    start({set("a", array()), var("a").call("push", {var("a"), var("a")}),
-           call("toLazyLoad", {"loop", var("a"), reporter("")})});
-    EXPECT_EQ(engine.host.callCount("calljavaService"), 1);
 }
 
 TEST_F(Extensions, StoredDataOutlastsItsMovieButNotTheEngine) {
@@ -267,7 +275,6 @@ TEST_F(Input, ATapReachesTheMovieAndADragReachesThePhoneCallback) {
 }
 
 TEST_F(Input, APressBesideTheMovieLandsOnTheFixedSpot) {
-    movie.place(1, movie.button(movie.box(kRed, {195, 5, 205, 15}), ActionBuilder(report({"released"}))));
     start(call("registerPhoneEventHandler", {0, reporter("phone", 2)}), 150, 100, 50);
     touch(0, 0, 0);
     touch(2, 0, 0);

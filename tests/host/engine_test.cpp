@@ -15,6 +15,9 @@ using namespace swf;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
+extern "C" [[gnu::weak]] int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                                       void (*)(const volatile void*));
+
 namespace {
 
 /// A stage of one colour at 100 frames a second, which runs `actions` in its first frame and rests there.
@@ -144,6 +147,24 @@ TEST(Engine, FramesStartWithWhicheverOfPlayAndRunComesSecond) {
     engine.call("doPlay");
     engine.call("doStop");
     EXPECT_FALSE(tickIsPending());
+}
+
+TEST(Engine, ARestingStageAllocatesNothing) {
+    if (!__sanitizer_install_malloc_and_free_hooks) GTEST_SKIP() << "only a sanitizer tells of allocations";
+    static std::atomic<Thread*> watched = nullptr;
+    static std::atomic<int> allocations = 0;
+    __sanitizer_install_malloc_and_free_hooks(
+        [](const volatile void*, size_t) { allocations += watched && Thread::Current() == watched; },
+        [](const volatile void*) {});
+
+    HostedEngine engine;
+    watched = drawThread();
+    engine.play(stage(kRed));
+    ASSERT_TRUE(engine.awaitFrames(3));
+    EXPECT_GT(allocations.exchange(0), 0);
+    ASSERT_TRUE(engine.awaitFrames(5));
+    watched = nullptr;
+    EXPECT_EQ(allocations, 0);
 }
 
 TEST(Engine, ABadFileFailsAndLeavesNoMovie) {

@@ -10,12 +10,6 @@ namespace {
 
 constexpr int kMaxMessageLatency = 150;
 
-MessageList listOf(Message message) {
-    MessageList list;
-    list.push_back(std::move(message));
-    return list;
-}
-
 int shorterWait(int a, int b) { return a == kForever ? b : b == kForever ? a : std::min(a, b); }
 
 }  // namespace
@@ -163,7 +157,20 @@ bool MessageQueue::takeMessage(Message* message) {
         return false;
     }
     *message = std::move(*pmsg);
+    const CritScope lock(crit_);
+    spare_.swap(taken);
     return true;
+}
+
+MessageList MessageQueue::listOf(Message message) {
+    MessageList list;
+    {
+        const CritScope lock(crit_);
+        list.swap(spare_);
+    }
+    list.resize(1);
+    list.front() = std::move(message);
+    return list;
 }
 
 void MessageQueue::promoteDueMessages() noexcept {

@@ -87,6 +87,7 @@ protected:
 private:
     friend class MessageQueueManager;
 
+    MessageList listOf(Message message);
     bool DoDelayPost(int64_t trigger, Message message);
     void promoteDueMessages() noexcept;
     template <class Predicate>
@@ -95,6 +96,8 @@ private:
     std::atomic<bool> quitting_ = false;
     std::atomic<bool> active_ = false;
     MessageList due_;
+    /// The emptied node of the last message taken, so that a handler that posts its own next message allocates nothing.
+    MessageList spare_;
     std::vector<DelayedMessage> delayed_;
     uint64_t dmsgq_next_num_ = 0;
     std::unique_ptr<Server> server_;

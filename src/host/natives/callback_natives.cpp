@@ -22,21 +22,28 @@ void flashUploadCallback(JNIEnv* env, jstring id, jint amount, jint status) {
     if (name) callBackFromHost(*name, intValues({amount, amount, status}));
 }
 
-void nOnReceivePacket(JNIEnv* env, jstring first, jstring second, jint number) {
+void OnReceivePacket(std::string_view first, std::string_view second, int number) {
     constexpr int kPacketEvent = 44;
-    const auto text = [env](jstring string) {
-        return dd_newActionValue_string(textOfJavaString(env, string).value_or(""));
-    };
-    CallBackValues values{dd_newActionValue_int(kPacketEvent), text(first), text(second),
-                          dd_newActionValue_int(number)};
+    CallBackValues values{dd_newActionValue_int(kPacketEvent), dd_newActionValue_string(first),
+                          dd_newActionValue_string(second), dd_newActionValue_int(number)};
     callBackFromHost(kPacketCallback, std::move(values));
 }
 
+void nOnReceivePacket(JNIEnv* env, jstring first, jstring second, jint number) {
+    OnReceivePacket(textOfJavaString(env, first).value_or(""), textOfJavaString(env, second).value_or(""), number);
+}
+
+using PhoneState = std::array<jint, 3>;
+
+void HandlePhoneStateEvent(const PhoneState& state) {
+    callBackFromHost(kPhoneCallback, intValues({state[0], state[1], state[2]}));
+}
+
 void nHandlePhoneStateEvent(JNIEnv* env, jintArray numbers) {
-    std::array<jint, 3> state{};
+    PhoneState state{};
     if (!numbers || env->GetArrayLength(numbers) < std::ssize(state)) return;
     env->GetIntArrayRegion(numbers, 0, state.size(), state.data());
-    callBackFromHost(kPhoneCallback, intValues({state[0], state[1], state[2]}));
+    HandlePhoneStateEvent(state);
 }
 
 }  // namespace
