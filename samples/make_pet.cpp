@@ -27,6 +27,7 @@ constexpr double kWidth = 360;
 constexpr double kHeight = 380;
 constexpr double kGround = 338;
 constexpr double kFrameRate = 24;
+constexpr int kFramesBeforeGreeting = 6;
 
 /// One period for each unit of `turns`.
 double wave(double turns) { return std::sin(2 * std::numbers::pi * turns); }
@@ -134,7 +135,7 @@ Id hoppingPet(MovieBuilder& movie) {
 
     Timeline timeline;
     timeline.place(kShadow, movie.shape(pet::shadow()), {.matrix = flattened});
-    timeline.place(kResting, restingFigure(movie, parts), {.name = "figure"}).script(stop()).showFrame();
+    timeline.place(kResting, restingFigure(movie, parts)).script(stop()).showFrame();
     timeline.label("hop").remove(kResting);
     for (int frame = 0; frame < kFrames; ++frame) {
         const auto [height, stretch] = hopAt(frame);
@@ -148,16 +149,16 @@ Id hoppingPet(MovieBuilder& movie) {
 
 /// It shows the root's variable "words".
 Id speechBubble(MovieBuilder& movie, const Bytes& chirp) {
-    constexpr Box kBox = {-112, -60, 224, 46};
+    constexpr Box kBox = {-124, -60, 248, 46};
     constexpr double kPop[] = {0.5, 0.85, 1.06, 1};
     constexpr int kHeldFrames = 54;
     constexpr int kFadeFrames = 6;
     const Id sound = movie.sound(chirp);
     const Id field =
-        movie.editText({.bounds = {0, 0, kBox.width, 26}, .size = 18, .color = 0xFF5A3A26, .alignment = 2});
+        movie.editText({.bounds = {0, 0, kBox.width, 26}, .size = 17, .color = 0xFF5A3A26, .alignment = 2});
     const Id card = movie.sprite(Timeline()
                                      .place(1, movie.shape(pet::speechBubble(kBox)))
-                                     .place(2, field, {.name = "line", .matrix = at(kBox.x, kBox.y + 11)}));
+                                     .place(2, field, {.name = "line", .matrix = at(kBox.x, kBox.y + 13)}));
 
     Timeline bubble;
     bubble.script(stop()).showFrame().label("speak");
@@ -174,12 +175,13 @@ Id speechBubble(MovieBuilder& movie, const Bytes& chirp) {
     return movie.sprite(bubble);
 }
 
+ActionBuilder say(const Expr& words) {
+    return {var("_root").set("words", words), var("_root")["scene"]["bubble"].call("gotoAndPlay", {"speak"})};
+}
+
 ActionBuilder behaviour() {
     const Expr root = var("_root");
     const Expr scene = root["scene"];
-    const auto say = [&](const Expr& words) {
-        return ActionBuilder{root.set("words", words), scene["bubble"].call("gotoAndPlay", {"speak"})};
-    };
     const ActionBuilder react = {
         say(root["lines"][root["touches"] % root["lines"]["length"]]),
         root.set("touches", root["touches"] + 1),
@@ -195,8 +197,6 @@ ActionBuilder behaviour() {
         set("touches", 0),
         scene["pet"].set("onPress", function({}, react)),
         call("registerSizeChangedEventHandler", {function({"width", "height"}, centre)}),
-        say("Hello! Give me a tap."),
-        stop(),
     };
 }
 
@@ -214,7 +214,8 @@ int main(int argc, char** argv) try {
     Timeline scene;
     scene.place(1, hoppingPet(movie), {.name = "pet", .matrix = at(kWidth / 2, kGround)});
     scene.place(2, speechBubble(movie, contentsOf(argv[1])), {.name = "bubble", .matrix = at(kWidth / 2, 92)});
-    movie.place(1, movie.sprite(scene), {.name = "scene"}).script(behaviour());
+    movie.place(1, movie.sprite(scene), {.name = "scene"}).script(behaviour()).showFrame(kFramesBeforeGreeting);
+    movie.script(ActionBuilder{say("Hello! Give me a tap."), stop()});
     movie.save(argv[2], Packing::Compressed);
     return 0;
 } catch (const std::exception& error) {
