@@ -14,7 +14,7 @@
 namespace {
 
 /// What making a drawable and ending it again costs a turn.
-constexpr size_t kStepsPerPlacement = 2 * ScriptTurn::kStepsPerObject;
+constexpr size_t kStepsPerPlacement = 32;
 
 using Place = std::map<int, DrawablePtr>::iterator;
 

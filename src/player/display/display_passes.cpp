@@ -33,6 +33,10 @@ private:
 
 bool isMask(const _ddDrawable* drawable) { return drawable->clipDepth != kNoClipDepth; }
 
+bool onlyPaints(const _ddDrawable* drawable) {
+    return drawable->type == DrawableType::TextField || drawable->type == DrawableType::Video;
+}
+
 bool hasOutline(_ddDrawable* drawable);
 
 bool hasOutline(const ddDisplayList& list) {
@@ -48,7 +52,7 @@ bool hasOutline(_ddDrawable* drawable) {
         return ddDrawClip_isVisible(clip) && (ddDrawClip_showsDrawing(clip) || hasOutline(clip->displayList));
     }
     if (const auto* button = drawableAs<ddDrawButton>(drawable)) return hasOutline(button->stateList);
-    return drawable->type != DrawableType::TextField && drawable->type != DrawableType::Video;
+    return !onlyPaints(drawable);
 }
 
 /// Whether the drawables that it covers show only within its bounds.
@@ -142,9 +146,10 @@ void ddDisplayList_drawInImage(const ddDisplayList* list, const DrawTarget& targ
         drawable->bounds = ddRect_integerRect(drawable->bounds);
         masks.closeBelow(depth);
 
+        // A mask is outlines only. Masks within it do not count, so neither can they form a cycle.
+        if (target.asMask && (isMask(drawable) || onlyPaints(drawable))) continue;
         if (isMask(drawable)) {
-            // A mask is outlines only. Masks within it do not count, so neither can they form a cycle.
-            if (!target.asMask) masks.open(drawable, matrix);
+            masks.open(drawable, matrix);
         } else if (!masks.hideAll() && ddUpdateList_intersectsRect(target.dirty, drawable->bounds)) {
             ddDrawable_drawInImage(drawable, target, matrix, cxform);
         }

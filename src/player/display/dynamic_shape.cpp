@@ -60,7 +60,7 @@ void ddDynamicShape_getUpdateList(ddDynamicShape* drawing, ddUpdateList* list, c
 void ddDynamicShape_drawInImage(ddDynamicShape* drawing, const DrawTarget& target, const _ddMatrix& parentMatrix,
                                 const _ddCXform& parentCXform) {
     if (!drawing->instance || !ddUpdateList_intersectsRect(target.dirty, drawing->bounds)) return;
-    DrawShapeInstanceWithOutMask(drawing->instance.get(), parentMatrix, parentCXform, target.render);
+    DrawShapeInstance(drawing->instance.get(), parentMatrix, parentCXform, target.render);
 }
 
 }  // namespace

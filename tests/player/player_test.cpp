@@ -1,0 +1,334 @@
+#include "player/player.h"
+
+#include <gtest/gtest.h>
+
+#include "action/classes/movie_clip_class.h"
+#include "action/script_heap.h"
+#include "player/characters/movie_clip.h"
+#include "player/display/draw_button.h"
+#include "player/display/draw_clip.h"
+#include "support/scratch_folder.h"
+#include "support/stage.h"
+
+namespace {
+
+using namespace script;
+using namespace swf;
+using Traces = Stage::Traces;
+
+const Expr kSelf = var("this");
+const Expr kRoot = var("_root");
+
+TEST(Player, FitsTheMovieToTheScreen) {
+    const Bytes movie = MovieBuilder(480, 800, 12).background(kGreen);
+    const struct {
+        int screenWidth, screenHeight, percent, width, height, factor;
+    } cases[] = {{240, 320, -1, 192, 320, 410},
+                 {960, 9000, 50, 960, 1600, 2048},
+                 {0, 0, 50, 240, 400, 512},
+                 {0, 320, 0, 480, 800, 1024}};
+    const Stage classes;
+    for (const auto& c : cases) {
+        const PlayerPtr player = dd_newPlayer_file_size2(movie, c.screenWidth, c.screenHeight);
+        ASSERT_EQ(ddPlayer_readMovie(player.get(), c.percent), 0);
+        EXPECT_EQ(player->bounds, dd_makePixelRect(0, 0, c.width, c.height));
+        EXPECT_EQ(player->rootClip->matrix, dd_makeScalingMatrix(c.factor, c.factor));
+        EXPECT_EQ(player->currentInterval, 83);
+        EXPECT_EQ(ddPlayer_getBackgroundColor(player.get()), kGreen);
+    }
+
+    const Bytes junk(40, 'x');
+    EXPECT_EQ(ddPlayer_readMovie(dd_newPlayer_file_size2(junk, 10, 10).get(), -1), -1);
+}
+
+TEST(Player, NamesItsRoot) {
+    Stage stage;
+    EXPECT_EQ(stage.text("_name"), "_level0");
+    EXPECT_EQ(stage.text("$version"), "MAC 6,0,21,0");
+}
+
+TEST(Player, GoesAtThePaceOfItsSmallestIntervalAndNeverLosesTheLast) {
+    Stage stage;
+    _ddPlayer* player = stage.player();
+    const MovieClipPtr loaded = dd_newMovieClip(nullptr);
+    loaded->frameInterval = 40;
+    for (const int interval : {0, 40, 40, 200}) ddPlayer_addFrameInterval(player, interval);
+    ddPlayer_clearFrameInterval(player, loaded.get());
+    EXPECT_EQ(player->frameIntervals, (std::vector{83, 40, 40, 200}));
+
+    loaded->dynamicInterval = true;
+    for (const auto& [cleared, pace] : {std::pair{40, 40}, {40, 83}, {83, 200}, {200, 200}}) {
+        loaded->frameInterval = cleared;
+        ddPlayer_clearFrameInterval(player, loaded.get());
+        EXPECT_EQ(player->currentInterval, pace);
+    }
+}
+
+TEST(Player, ExposesAllThatNewBoundsBringIntoView) {
+    Stage stage;
+    _ddPlayer* player = stage.player();
+    ddPlayer_setUpdateBounds(player, 10, 10, 50, 50, true);
+    EXPECT_TRUE(ddUpdateList_isEmpty(&player->exposedList));
+
+    ddPlayer_setPosition(player, -30, 5, true);
+    EXPECT_EQ(player->bounds, dd_makePixelRect(30, 0, 50, 50));
+    for (const auto& [x, y] : {std::pair{35, 2}, {75, 2}, {75, 45}}) {
+        EXPECT_TRUE(ddUpdateList_intersectsRect(&player->exposedList, dd_makePixelRect(x, y, 1, 1))) << x << ", " << y;
+    }
+}
+
+TEST(Player, DrawsIntoAnImageByItself) {
+    MovieBuilder movie;
+    movie.place(1, movie.box(kRed, 10, 10)).showFrame().move(1, {.matrix = at(50, 0)});
+    const ImagePtr image = dd_newImage(200, 200);
+    Stage stage(movie);
+    stage.step();
+    ddPlayer_setImage(stage.player(), image.get());
+    EXPECT_EQ(ddImage_getPixel(image.get(), 18, 18), kRed);
+    EXPECT_FALSE(ddPlayer_updateDisplay(stage.player(), image.get()));
+
+    stage.step();
+    std::vector<_ddRect> drawn;
+    EXPECT_TRUE(ddPlayer_updateDisplay(stage.player(), image.get(), &drawn));
+    EXPECT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(ddImage_getPixel(image.get(), 18, 18), 0u);
+    EXPECT_EQ(ddImage_getPixel(image.get(), 118, 18), kRed);
+}
+
+TEST(Player, RunsTheScriptsOfAFrameInOrder) {
+    MovieBuilder movie;
+    const Id child = movie.sprite(Timeline().script(trace("child 1")).showFrame().script(trace("child 2")));
+    movie.initScript(child, trace("init"));
+    const std::vector<Handler> events = {{kOnLoad, trace("load")}, {kOnEnterFrame, trace("enter")}};
+    movie.place(1, child, {.name = "a", .events = events});
+    movie.script(ActionBuilder{trace("root 1"), var("a").set("onEnd", function({}, trace("end")))})
+        .script(trace("root 1b"));
+    movie.showFrame().place(2, child).script(trace("root 2")).showFrame(2);
+
+    Stage stage(movie);
+    stage.frame();
+    EXPECT_EQ(stage.takeTraces(), (Traces{"init", "root 1", "root 1b", "child 1", "load"}));
+    stage.frame();
+    EXPECT_EQ(stage.takeTraces(), (Traces{"enter", "root 2", "child 1", "child 2", "end"}));
+}
+
+TEST(Player, ClearsTheRegistersAfterADrainAndIsBusyOnlyWhileScriptsRun) {
+    Stage stage;
+    bool busyInScript = false;
+    const auto noteBusy = [](std::string_view, void* busy) {
+        *static_cast<bool*>(busy) = ddPlayer_isBusy(globalPlayer);
+    };
+    dd_setActionTraceFunction(stage.player(), noteBusy, &busyInScript);
+    stage.run({setReg(1, "kept"), trace(1)});
+    EXPECT_TRUE(busyInScript);
+    EXPECT_FALSE(ddPlayer_isBusy(stage.player()));
+    EXPECT_EQ(stage.textOf(reg(1)), "kept");
+    stage.frame();
+    EXPECT_TRUE(stage.evaluate(reg(1)).isNull());
+}
+
+TEST(Player, EndsADrainOfFramesThatJumpToEachOther) {
+    MovieBuilder movie;
+    movie.script(ActionBuilder{increment("jumps"), gotoFrame(1)}).showFrame().script(gotoFrame(0));
+    Stage stage(movie);
+    stage.run(set("jumps", 0));
+    stage.frame();
+    EXPECT_EQ(stage.number("jumps"), limits::kQueuedActionsPerTurn / 2);
+    EXPECT_FALSE(stage.frame());
+}
+
+TEST(Player, EndsAnOnEndThatKeepsJumpingToTheEnd) {
+    MovieBuilder movie;
+    movie.script(kRoot.set("onEnd", function({}, {gotoFrame(0), gotoFrame(1)}))).showFrame(2);
+    Stage stage(movie);
+    stage.frame(2);
+    EXPECT_TRUE(stage.player()->endOfFrameClips.empty());
+}
+
+TEST(Player, DropsTheQueuedActionsOfARemovedClipButNotThoseOfItsSuccessor) {
+    MovieBuilder movie;
+    movie.exportAs(movie.sprite(Timeline().script(trace(var("_name")))), "talker");
+    Stage stage(movie);
+    const auto attach = [](const char* name, int depth) { return kRoot.call("attachMovie", {"talker", name, depth}); };
+    stage.run({attach("gone", 1), attach("replaced", 2), attach("kept", 3), var("gone").call("removeMovieClip"),
+               attach("successor", 2)});
+    stage.frame();
+    EXPECT_EQ(stage.traces(), (Traces{"kept", "successor"}));
+    EXPECT_EQ(stage.player()->liveDrawables, 2u);
+}
+
+TEST(Player, ReplacesItsMovieUnderTheScriptThatAsks) {
+    const ScratchFolder folder;
+    MovieBuilder next(100, 100, 25);
+    next.place(1, next.box(kBlue, 10, 10)).script(trace("next"));
+    next.save(folder.path("next.swf"));
+    folder.write("junk.swf", Bytes(40, 0));
+
+    MovieBuilder movie;
+    const ActionBuilder load = {kRoot.call("loadMovie", {folder.path("junk.swf")}), trace("kept"),
+                                kRoot.call("loadMovie", {folder.path("next.swf")}), trace("after")};
+    const Id square = movie.sprite(movie.box(kRed, 50, 50));
+    movie.place(1, square, {.events = {{kOnMouseDown, trace("second handler")}, {kOnEnterFrame, trace("enter")}}});
+    movie.place(2, square, {.events = {{kOnMouseDown, load}}});
+    Stage stage(movie);
+    stage.frame();
+    stage.press(5, 5);
+    EXPECT_EQ(stage.traces(), (Traces{"kept", "next"}));
+    EXPECT_EQ(stage.colorAt(5, 5), kBlue);
+    EXPECT_EQ(stage.colorAt(30, 30), 0u);
+    EXPECT_EQ(stage.player()->liveDrawables, 1u);
+    EXPECT_EQ(stage.player()->frameIntervals, std::vector{40});
+    EXPECT_EQ(heldObject(stage.get("_root")), stage.rootObject());
+}
+
+TEST(Player, LeavesNothingBehindAndLeavesTheCurrentPlayerAlone) {
+    MovieBuilder movie;
+    const ActionBuilder tangle = {define("f", {}, {}), var("f")["prototype"].set("owner", kSelf),
+                                  kSelf.set("onEnterFrame", var("f"))};
+    movie.place(1, movie.sprite(Timeline().script(tangle)), {.name = "a"}).script(tangle);
+    const Stage current;
+    collectCycles();
+    const size_t objects = liveObjectCount();
+
+    auto setAside = std::make_unique<Stage>(movie);
+    setAside->frame(2);
+    setAside->run({var("a").call("duplicateMovieClip", {"b", 1}), var("b").call("removeMovieClip")});
+    const _ddPlayer* player = current.player();
+    setAside.reset();
+    EXPECT_EQ(globalPlayer, player);
+    EXPECT_EQ(liveObjectCount(), objects);
+}
+
+// Input
+
+/// The button "button" of 20 x 20 pixels at (40, 40): red, green when over, blue when down.
+Timeline& placeButton(MovieBuilder& movie, Timeline& timeline, std::vector<Handler> handlers) {
+    const std::vector<ButtonPart> parts = {{movie.box(kRed, 20, 20), kUp | kHit},
+                                           {movie.box(kGreen, 20, 20), kOver},
+                                           {movie.sprite(movie.box(kBlue, 20, 20)), kDown}};
+    return timeline.place(1, movie.button({parts, std::move(handlers)}), {.name = "button", .matrix = at(40, 40)});
+}
+
+TEST(Input, TellsHandlersThenListenersThenTheTopmostClipUnderTheTouch) {
+    MovieBuilder movie;
+    const Id square = movie.sprite(movie.box(kRed, 20, 20));
+    const auto events = [](const std::string& name) {
+        return std::vector<Handler>{{kOnMouseDown, trace(name + " down")}, {kOnPress, trace(name + " press")}};
+    };
+    movie.place(1, square, {.name = "low", .events = events("low")});
+    movie.place(2, square, {.name = "high", .matrix = at(10, 0), .events = events("high")});
+    movie.script(
+        ActionBuilder{var("Mouse").call("addListener", {object({{"onMouseUp", function({}, trace("listener"))}})}),
+                      var("Mouse").call("addListener", {object({{"onMouseUp", var("Math")["random"]}})}),
+                      var("low").set("onRelease", function({}, trace(var("_xmouse"))))});
+    Stage stage(movie, {200, 200});
+    stage.frame();
+    ddPlayer_setPosition(stage.player(), 100, 50, false);
+
+    stage.tap(130, 55);
+    EXPECT_EQ(stage.takeTraces(), (Traces{"high down", "low down", "high press", "listener", "15"}));
+    stage.run(var("high").set("_visible", false));
+    stage.press(130, 55);
+    EXPECT_EQ(stage.takeTraces(), (Traces{"high down", "low down", "low press"}));
+
+    ddPointList_addPoint(&stage.player()->pointList, 130, 55, PointType{3});
+    EXPECT_FALSE(ddPlayer_doPointer(stage.player()));
+    EXPECT_TRUE(stage.traces().empty());
+}
+
+TEST(Input, HandlersMayRemoveAnyClipWhileTheirListIsWalked) {
+    MovieBuilder movie;
+    const ActionBuilder purge = {trace(var("_name")), kRoot["c3"].call("unloadMovie"),
+                                 kRoot["c2"].call("removeMovieClip"), kSelf.call("removeMovieClip"),
+                                 kSelf.call("duplicateMovieClip", {"late", 9})};
+    movie.place(1, movie.sprite(), {.name = "c0", .events = {{kOnKeyDown, purge}}});
+    movie.script(forLoop("i", 1, 5, var("c0").call("duplicateMovieClip", {lit("c") + var("i"), var("i")})));
+    Stage stage(movie);
+    stage.frame();
+    stage.pressKey('A');
+    // The unloaded clip registered anew, too late for this walk. A removed one listens until the frame's actions end.
+    EXPECT_EQ(stage.takeTraces(), (Traces{"c4", "undefined", "c1", "c0"}));
+    EXPECT_EQ(stage.player()->handlers.keyDown.slotOfTarget.size(), 3u);
+}
+
+TEST(Input, PressesAndReleasesAButtonAlsoInsideACachedClip) {
+    for (const bool cached : {false, true}) {
+        MovieBuilder movie;
+        Timeline holder;
+        placeButton(movie, holder,
+                    {{kPress, trace(var("_name"))}, {kRelease, trace("released")}, {kRollOver, trace("over")}});
+        holder.script(ActionBuilder{var("button").set("onPress", function({}, trace("onPress"))),
+                                    kSelf.set("cacheAsBitmap", cached)});
+        movie.place(1, movie.sprite(holder), {.name = "holder", .matrix = at(30, 0)});
+        Stage stage(movie);
+        stage.frame();
+        stage.tap(50, 50);
+        stage.press(80, 50);
+        EXPECT_EQ(stage.colorAt(80, 50), kBlue);
+        stage.release(80, 50);
+        EXPECT_EQ(stage.colorAt(80, 50), kRed);
+        EXPECT_EQ(stage.traces(), (Traces{"holder", "onPress", "released"}));
+    }
+}
+
+TEST(Input, APointerThatMovesTakesAButtonThroughItsStates) {
+    MovieBuilder movie;
+    placeButton(movie, movie,
+                {{kRollOver, trace("over")},
+                 {kRollOut, trace("out")},
+                 {kDragOut, trace("drag out")},
+                 {kDragOver, trace("drag over")}});
+    movie.script(stop()).showFrame().remove(1).showFrame();
+    Stage stage(movie, {200, 200});
+    stage.frame();
+    _ddPlayer* player = stage.player();
+    const auto moveTo = [&](int x) { return ddPlayer_doMouseMove(player, x, 100); };
+
+    EXPECT_FALSE(moveTo(50));
+    EXPECT_TRUE(moveTo(100));
+    stage.draw();
+    EXPECT_EQ(stage.colorAt(100, 100), kGreen);
+    player->pointerDown = true;
+    EXPECT_FALSE(moveTo(130));
+    EXPECT_TRUE(moveTo(110));
+    player->pointerDown = false;
+    EXPECT_FALSE(moveTo(130));
+    EXPECT_EQ(stage.traces(), (Traces{"over", "drag out", "drag over", "out"}));
+
+    EXPECT_TRUE(moveTo(100));
+    stage.run(gotoFrame(1));
+    EXPECT_FALSE(player->activeButton);
+    EXPECT_FALSE(moveTo(101));
+}
+
+TEST(Input, AButtonListensForItsKeysUntilItRemovesItself) {
+    MovieBuilder movie;
+    placeButton(movie, movie,
+                {{keyPress(14), trace("up")}, {keyPress(7), trace("no key")}, {keyPress('A'), gotoFrame(1)}});
+    movie.script(stop()).showFrame().remove(1).showFrame();
+    placeButton(movie, movie, {{keyPress('B'), trace("next button")}});
+    Stage stage(movie);
+    stage.frame();
+    for (const int code : {38, 14, 7, int{'A'}, 38}) stage.pressKey(code);
+    stage.run(gotoFrame(2));
+    stage.pressKey('B');
+    EXPECT_EQ(stage.traces(), (Traces{"up", "next button"}));
+}
+
+TEST(Input, DragsAClipWithinItsConstraintUntilItGoes) {
+    Stage stage;
+    _ddPlayer* player = stage.player();
+    ddPlayer_setPointer(player, 90, 20);
+    stage.run({kRoot.call("createEmptyMovieClip", {"a", 1}), var("a").call("startDrag", {true, 0, 50, 0, 40})});
+    const auto position = [&] { return std::pair{stage.number("a._x"), stage.number("a._y")}; };
+    EXPECT_EQ(position(), std::pair(50.0, 20.0));
+    ddPlayer_doMouseMove(player, 30, 70);
+    EXPECT_EQ(position(), std::pair(30.0, 40.0));
+
+    stage.run(var("a").call("removeMovieClip"));
+    stage.frame();
+    EXPECT_FALSE(player->dragClip);
+    ddPlayer_doMouseMove(player, 0, 0);
+}
+
+}  // namespace

@@ -1,0 +1,380 @@
+// Whatever happens on the stage, the frame drawn through its dirty rectangles is the frame drawn whole.
+// QUILLBY_FRAMES names a folder for pictures of the frames, and QUILLBY_SEEDS the number of random sequences.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+#include "action/classes/movie_clip_class.h"
+#include "player/display/draw_clip.h"
+#include "support/stage.h"
+#include "support/test_canvas.h"
+
+namespace {
+
+using namespace script;
+using namespace swf;
+
+constexpr uint32_t kHalfBlue = 0x800000FF;
+constexpr uint32_t kOrange = 0xFFFF9020;
+
+/// The pixels that differ from the stage drawn whole.
+int stalePixels(Stage& stage) { return countDifferentPixels(stage.image(), stage.drawWhole().get()); }
+
+void dropCachedImages(_ddDrawClip* clip) {
+    if (clip->cacheAsBitmap) ddBitmapCache_dropImage(ddDrawClip_getBitmapCache(clip));
+    forEachChildClip(clip, dropCachedImages);
+}
+
+Id wanderer(MovieBuilder& movie, Id character, int frames) {
+    Timeline timeline;
+    timeline.place(1, character, {.name = "part"}).showFrame();
+    for (int i = 1; i < frames; ++i) timeline.move(1, {.matrix = at(i * 2.3, i % 3).rotated(i * 9)}).showFrame();
+    return movie.sprite(timeline);
+}
+
+ActionBuilder drawKite(const Expr& clip) {
+    return {clip.call("lineStyle", {3, 0x204060, 100}),
+            clip.call("beginFill", {0xFFD000, 80}),
+            clip.call("moveTo", {0, -14}),
+            clip.call("lineTo", {12, 0}),
+            clip.call("curveTo", {4, 8, 0, 24}),
+            clip.call("lineTo", {-12, 0}),
+            clip.call("endFill")};
+}
+
+/// Something of every kind, each in a clip of its own, on 240 x 180 pixels.
+MovieBuilder everythingMovie() {
+    MovieBuilder movie(240, 180);
+    const Id ball = movie.shape(Shape().fill(kOrange).line(3, kBlack).circle(0, 0, 12));
+    const Id hair = movie.shape(Shape().line(0.05, kBlue).polygon({{0, 0}, {20, 3}, {7, 18}}));
+    const Id veil = movie.box(kHalfBlue, 44, 30);
+    const Id rainbow = movie.box(Fill::linear({{0, kRed}, {128, kGreen}, {255, kBlue}}, {0, 0, 50, 40}), 50, 40);
+    const Id tiles =
+        movie.box(Fill::tiled(movie.bitmap(2, 2, {kRed, kWhite, kWhite, kBlue}), at(0, 0).scaled(5)), 40, 30);
+    const Id hole = movie.circle(kBlack, 14, 18, 14);
+    const Id rolling = wanderer(movie, movie.sprite(ball), 9);
+
+    Timeline morphing;
+    morphing.place(1, movie.morph(Shape().fill(kRed).line(1, kBlack).rect({0, 0, 30, 10}),
+                                  Shape().fill(kGreen).line(4, kBlue).rect({8, -6, 12, 40})));
+    for (int ratio = 0; ratio < 65536; ratio += 13107) morphing.move(1, {.ratio = ratio}).showFrame();
+
+    Timeline layered;
+    layered.place(1, wanderer(movie, hole, 6), {.name = "hole", .clipDepth = 4}).place(2, rainbow);
+    layered.place(3, movie.sprite(veil), {.name = "veil", .matrix = at(10, 12)});
+    layered.place(5, hair, {.matrix = at(30, 25)}).showFrame(4).remove(1).showFrame(2);
+
+    Timeline nest;
+    nest.place(1, movie.sprite(veil), {.name = "veil"}).place(2, rolling, {.name = "inner", .matrix = at(8, 14)});
+
+    const Id label =
+        movie.text({{.font = movie.font(blockFont("ab")), .text = "abba", .color = kGreen, .at = Point{0, 10}}});
+    const Id field = movie.editText(
+        {.bounds = {0, 0, 70, 48}, .text = "Words that wrap in a field", .variable = "words", .wordWrap = true});
+    const Id button = movie.button({.parts = {{ball, kUp | kOver | kHit}, {veil, kDown}}});
+
+    const std::pair<const char*, Id> cast[] = {
+        {"roller", rolling},
+        {"morph", movie.sprite(morphing)},
+        {"layers", movie.sprite(layered)},
+        {"nest", movie.sprite(nest)},
+        {"label", movie.sprite(label)},
+        {"field", movie.sprite(field)},
+        {"pad", movie.sprite(button)},
+        {"canvas", movie.sprite()},
+        {"tiles", movie.sprite(tiles)},
+        {"peep", wanderer(movie, hole, 7)},
+        {"cached", movie.sprite(nest)},
+    };
+    int index = 0;
+    for (const auto& [name, character] : cast) {
+        movie.place(index + 1, character, {.name = name, .matrix = at(16 + index % 4 * 54, 18 + index / 4 * 54)});
+        ++index;
+    }
+    movie.exportAs(rolling, "rolling");
+    movie.script(ActionBuilder{drawKite(var("canvas")), var("peep").set("_x", 14),
+                               var("tiles").call("setMask", {var("peep")}), var("cached").set("cacheAsBitmap", true)});
+    return movie;
+}
+
+TEST(Redraw, PlaysAMovieWithSomethingOfEveryKind) {
+    Stage stage(everythingMovie());
+    for (int frame = 0; frame < 20; ++frame) {
+        if (frame == 5) stage.press(124, 72);
+        if (frame == 8) stage.run(var("field").set("words", "Other words, and more of them than before"));
+        if (frame == 9) stage.release(130, 80);
+        ASSERT_TRUE(stage.frame());
+        ASSERT_EQ(stalePixels(stage), 0) << "frame " << frame;
+        if (const char* folder = std::getenv("QUILLBY_FRAMES")) {
+            stage.writePng(std::string(folder) + "/everything" + std::to_string(frame) + ".png");
+        }
+    }
+    stage.run(var("_root").call("stopRecurse"));
+    stage.frame();
+    EXPECT_FALSE(stage.frame());
+}
+
+/// Does to the clips of a stage what scripts do, at random.
+class Meddler {
+public:
+    Meddler(Stage& stage, unsigned seed) : stage_(stage), random_(seed) {}
+
+    /// Answers what it did.
+    std::string meddle() {
+        clips_.clear();
+        collect(stage_.root());
+        if (clips_.empty()) return "nothing";
+        _ddDrawClip* clip = anyClip();
+        const auto& [name, deed] = deeds_[random_() % deeds_.size()];
+        const std::string what = std::string(name) + " " + clip->object->name.c_str();
+        deed(clip);
+        return what;
+    }
+
+private:
+    using Deed = std::function<void(_ddDrawClip*)>;
+
+    void collect(_ddDrawClip* parent) {
+        forEachChildClip(parent, [&](_ddDrawClip* child) {
+            clips_.push_back(child);
+            collect(child);
+        });
+    }
+
+    _ddDrawClip* anyClip() { return clips_[random_() % clips_.size()]; }
+    int upTo(int limit) { return static_cast<int>(random_() % limit); }
+    double between(double low, double high) { return low + (high - low) * upTo(1000) / 1000; }
+
+    void script(_ddDrawClip* clip, const ActionBuilder& actions) {
+        ddPlayer_runFrameAction(stage_.player(), actions.block(), clip->object.get());
+    }
+
+    Stage& stage_;
+    std::mt19937 random_;
+    std::vector<_ddDrawClip*> clips_;
+    const Expr self_ = var("this");
+    const std::vector<std::pair<const char*, Deed>> deeds_ = {
+        {"move", [&](auto clip) { ddDrawClip_displaceXY(clip, upTo(40000) - 20000, upTo(40000) - 20000); }},
+        {"nudge", [&](auto clip) { ddDrawClip_displaceXY(clip, upTo(600) - 300, upTo(600) - 300); }},
+        {"mirror x", [&](auto clip) { ddDrawClip_setXScale(clip, -ddDrawClip_getXScale(clip)); }},
+        {"mirror y", [&](auto clip) { ddDrawClip_setYScale(clip, -ddDrawClip_getYScale(clip)); }},
+        {"zoom x", [&](auto clip) { ddDrawClip_setXScale(clip, between(0.2, 2.2)); }},
+        {"zoom y", [&](auto clip) { ddDrawClip_setYScale(clip, between(0.2, 2.2)); }},
+        {"turn", [&](auto clip) { ddDrawClip_setRotation(clip, between(-3, 3)); }},
+        {"fade", [&](auto clip) { ddDrawClip_setAlpha(clip, between(0, 1.2)); }},
+        {"tint", [&](auto clip) { script(clip, construct("Color", {self_}).call("setRGB", {upTo(0xFFFFFF)})); }},
+        {"hide", [&](auto clip) { ddDrawClip_setVisible(clip, false); }},
+        {"show", [&](auto) { std::ranges::for_each(clips_, [](auto clip) { ddDrawClip_setVisible(clip, true); }); }},
+        {"swap", [&](auto clip) { ddDrawClip_swapDepths(clip, anyClip()->depth); }},
+        {"cache", [&](auto clip) { ddDrawClip_setNeedCache(clip, !clip->cacheAsBitmap); }},
+        {"cache by matrix",
+         [&](auto clip) {
+             // A clip of one frame keeps its first image on purpose.
+             if (ddDrawClip_getTotalFrames(clip) != 1) ddDrawClip_setNeedCacheByMatrix(clip, true, clip->matrix);
+         }},
+        {"mask",
+         [&](auto clip) {
+             stage_.run(set("chosen", null()));
+             ddActionObject_setProperty2(stage_.rootObject(), "chosen", dd_newActionValue_object(anyClip()->object));
+             if (upTo(2) == 0) script(clip, self_.call("setMask", {var("_root")["chosen"]}));
+         }},
+        {"draw",
+         [&](auto clip) {
+             script(clip, {self_.call("lineStyle", {upTo(5)}), self_.call("lineTo", {upTo(40), upTo(40)})});
+         }},
+        {"clear", [&](auto clip) { script(clip, self_.call("clear")); }},
+        {"write", [&](auto) { stage_.run(var("field").set("words", std::string(upTo(30), 'w') + " fin")); }},
+        {"jump", [&](auto clip) { script(clip, upTo(2) ? gotoAndStop(upTo(8)) : gotoAndPlay(upTo(8))); }},
+        {"attach",
+         [&](auto clip) {
+             script(clip, self_.call("attachMovie", {"rolling", "guest", upTo(3)}));
+         }},
+        {"duplicate",
+         [&](auto clip) {
+             script(clip, self_.call("duplicateMovieClip", {"twin", upTo(3)}));
+         }},
+        {"remove", [&](auto clip) { ddDisplayList_removeDrawable(stage_.player(), &clip->parent->displayList, clip); }},
+        {"unload", [&](auto clip) { script(clip, self_.call("unloadMovie")); }},
+        {"ask for bounds", [&](auto) { ddPlayer_updateBounds(stage_.player()); }},
+        {"touch", [&](auto) { ddPointList_addPoint(&stage_.player()->pointList, 124, 72, PointType{1 + upTo(2)}); }},
+    };
+};
+
+TEST(Redraw, SurvivesRandomMeddling) {
+    const Bytes movie = everythingMovie();
+    const char* wanted = std::getenv("QUILLBY_SEEDS");
+    for (int seed = 0; seed < (wanted ? std::atoi(wanted) : 12); ++seed) {
+        Stage stage(movie, seed % 3 == 0 ? Stage::Screen{187, 187} : Stage::Screen{});
+        Meddler meddler(stage, seed);
+        stage.frame();
+        // On a stage at rest no other change can cover up for one that is missed.
+        if (seed % 2 == 0) stage.run(var("_root").call("stopRecurse"));
+        std::string history;
+        for (int frame = 0; frame < 40; ++frame) {
+            for (int deeds = frame % 3; deeds >= 0; --deeds) history += meddler.meddle() + ", ";
+            stage.frame();
+            history += "\n";
+            dropCachedImages(stage.root());
+            if (stalePixels(stage) == 0) continue;
+            ADD_FAILURE() << stalePixels(stage) << " stale pixels with seed " << seed << " after:\n" << history;
+            if (const char* folder = std::getenv("QUILLBY_FRAMES")) {
+                stage.writePng(std::string(folder) + "/" + std::to_string(seed) + "-dirty.png");
+                writePng(stage.drawWhole().get(), std::string(folder) + "/" + std::to_string(seed) + "-whole.png");
+            }
+            break;
+        }
+    }
+}
+
+/// A red square of 20 pixels as the clip "box" at (10, 10), and a blue one as "box.dot" at its corner.
+MovieBuilder boxMovie() {
+    MovieBuilder movie;
+    Timeline box;
+    box.place(1, movie.box(kRed, {-5, -5, 20, 20})).place(2, movie.sprite(movie.box(kBlue, 4, 4)), {.name = "dot"});
+    movie.place(1, movie.sprite(box), {.name = "box", .matrix = at(10, 10)});
+    return movie;
+}
+
+TEST(Redraw, DrawsOnlyWhatChanged) {
+    Stage stage(boxMovie());
+    EXPECT_TRUE(stage.frame());
+    EXPECT_FALSE(stage.frame());
+
+    stage.run({var("box").set("_x", 10), var("box").set("_visible", true)});
+    EXPECT_FALSE(stage.frame());
+
+    stage.run(var("box")["dot"].set("_x", 2));
+    stage.frame();
+    EXPECT_EQ(stage.drawnRects(), std::vector{dd_makePixelRect(9, 9, 8, 6)});
+
+    stage.player()->fullRedraw = true;
+    stage.frame();
+    EXPECT_EQ(stage.drawnRects(), std::vector{dd_makePixelRect(0, 0, 100, 100)});
+    EXPECT_FALSE(stage.frame());
+
+    stage.run(var("box").set("_visible", false));
+    EXPECT_TRUE(stage.frame());
+    stage.run(var("box")["dot"].set("_x", 30));
+    EXPECT_FALSE(stage.frame());
+}
+
+TEST(Masks, NestInOneListAndEndAtTheirClipDepth) {
+    MovieBuilder movie;
+    const auto stripe = [&](uint32_t color, int y) { return movie.box(color, {0, y * 1.0, 100, 10}); };
+    movie.place(1, movie.box(kBlack, 60, 100), {.clipDepth = 5}).place(2, movie.box(kBlack, 30, 100), {.clipDepth = 3});
+    movie.place(3, stripe(kRed, 0)).place(5, stripe(kGreen, 10)).place(6, stripe(kBlue, 20));
+    Stage stage(movie);
+    stage.frame();
+    const auto row = [&](int y) {
+        return std::vector{stage.colorAt(15, y), stage.colorAt(45, y), stage.colorAt(75, y)};
+    };
+    EXPECT_EQ(row(5), (std::vector<uint32_t>{kRed, 0, 0}));
+    EXPECT_EQ(row(15), (std::vector<uint32_t>{kGreen, kGreen, 0}));
+    EXPECT_EQ(row(25), (std::vector<uint32_t>{kBlue, kBlue, kBlue}));
+    EXPECT_EQ(row(50), (std::vector<uint32_t>{0, 0, 0}));
+}
+
+TEST(Masks, OfAScriptCoverOneClipOnlyAndMayFormACycle) {
+    MovieBuilder movie;
+    const Id square = movie.sprite(movie.box(kRed, 20, 20));
+    Timeline holder;
+    holder.place(1, square, {.name = "mask", .matrix = at(10, 0)}).place(2, square, {.name = "masked"});
+    holder.place(3, square, {.name = "apart", .matrix = at(60, 60)});
+    movie.place(1, movie.sprite(holder), {.name = "holder"});
+    Stage stage(movie);
+    stage.frame();
+    const Expr mask = var("holder")["mask"];
+    const Expr masked = var("holder")["masked"];
+
+    stage.run(masked.call("setMask", {mask}));
+    stage.frame();
+    EXPECT_EQ((std::vector{stage.colorAt(5, 5), stage.colorAt(15, 5), stage.colorAt(25, 5), stage.colorAt(70, 70)}),
+              (std::vector<uint32_t>{0, kRed, 0, kRed}));
+    EXPECT_EQ(stage.textOf(var("holder").call("hitTest", {70, 70})), "true");
+
+    stage.run({mask.call("setMask", {masked}), var("holder").call("setMask", {mask}), mask.call("setMask", {mask})});
+    stage.frame();
+    EXPECT_EQ(stalePixels(stage), 0);
+}
+
+TEST(Masks, MayBeDrawnByAScript) {
+    Stage stage(boxMovie());
+    stage.frame();
+    stage.run({var("_root").call("createEmptyMovieClip", {"kite", 1}), drawKite(var("kite")),
+               var("box").call("setMask", {var("kite")})});
+    stage.frame();
+    EXPECT_EQ((std::vector{stage.colorAt(1, 1), stage.colorAt(5, 5), stage.colorAt(20, 20)}),
+              (std::vector<uint32_t>{0, kRed, 0}));
+}
+
+TEST(BitmapCache, ShowsWhatTheUncachedClipShows) {
+    const Expr box = var("box");
+    const ActionBuilder changes[] = {
+        {},
+        box.set("_x", 47),
+        box["dot"].set("_y", -9),
+        box.set("_xscale", 200),
+        box["dot"].set("_x", 6),
+        box["dot"].set("_rotation", 30),
+        box.set("_alpha", 50),
+        box["dot"].set("_visible", false),
+        box.set("_rotation", 30),
+    };
+    Stage plain(boxMovie());
+    Stage cached(boxMovie());
+    plain.frame();
+    cached.frame();
+    cached.run({box.set("cacheAsBitmap", true), box["dot"].set("cacheAsBitmap", true)});
+    for (const ActionBuilder& change : changes) {
+        for (Stage* stage : {&plain, &cached}) {
+            stage->run(change);
+            stage->frame();
+        }
+        EXPECT_TRUE(cached.clip("box")->bitmapCache->image && cached.clip("box.dot")->bitmapCache->image);
+        EXPECT_EQ(countDifferentPixels(plain.image(), cached.image(), 3), 0) << &change - changes;
+    }
+}
+
+TEST(BitmapCache, KeepsItsImageWhileTheClipOnlyMoves) {
+    Stage stage(boxMovie());
+    stage.frame();
+    stage.run(var("box").set("cacheAsBitmap", true));
+    stage.frame();
+    ddImage_clear(stage.clip("box")->bitmapCache->image.get(), kGreen);
+
+    stage.run(var("box").set("_x", 60));
+    stage.frame();
+    EXPECT_EQ(stage.colorAt(58, 8), kGreen);
+    EXPECT_EQ(stage.drawnRects().size(), 2u);
+
+    stage.run(var("box")["dot"].set("_x", 3));
+    stage.frame();
+    EXPECT_EQ(stage.colorAt(58, 8), kRed);
+}
+
+TEST(BitmapCache, WithAMatrixRendersAClipOfOneFrameOnceAndMapsIt) {
+    Stage stage(boxMovie());
+    stage.frame();
+    stage.run(var("box").set("cacheAsBitmapMatrix", true));
+    stage.frame();
+    stage.run({var("box").set("_xscale", 300), var("box").set("_x", 40), var("box")["dot"].set("_y", 8)});
+    stage.frame();
+    EXPECT_EQ(stage.clip("box")->bitmapCache->image->width, 20);
+    EXPECT_EQ((std::vector{stage.colorAt(23, 12), stage.colorAt(27, 12), stage.colorAt(46, 12), stage.colorAt(83, 12)}),
+              (std::vector<uint32_t>{0, kRed, kBlue, kRed}));
+    EXPECT_EQ(stalePixels(stage), 0);
+}
+
+TEST(BitmapCache, DrawsContentThatIsTooLargeForAnImageUncached) {
+    Stage stage(boxMovie());
+    stage.frame();
+    stage.run({var("box").set("cacheAsBitmap", true), var("box").set("_xscale", 1e5), var("box").set("_yscale", 1e5)});
+    stage.frame();
+    EXPECT_FALSE(stage.clip("box")->bitmapCache->image);
+    EXPECT_EQ(stage.colorAt(5, 5), kRed);
+    EXPECT_EQ(stage.colorAt(90, 90), kBlue);
+    EXPECT_FALSE(stage.frame());
+}
+
+}  // namespace
