@@ -1,6 +1,7 @@
 #include "foundation/file_system.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +39,15 @@ int removeTree(const std::string& path, int depthLeft) {
 }
 
 }  // namespace
+
+FilePtr openRegularFile(const char* path) {
+    const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) return nullptr;
+    struct stat status;
+    FilePtr file(fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) ? fdopen(descriptor, "rb") : nullptr);
+    if (!file) close(descriptor);
+    return file;
+}
 
 MallocText PetFileSystem::GetCurrentPath() { return CallJavaGetRootPath(); }
 MallocText PetFileSystem::GetWholePath(const char* name) { return CallJavaGetFullPath(name); }

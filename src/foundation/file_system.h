@@ -8,6 +8,9 @@
 #include "foundation/holders.h"
 #include "foundation/screen_rect.h"
 
+/// For reading. Null for anything but a regular file: a pipe or a device is neither waited for nor read.
+FilePtr openRegularFile(const char* path);
+
 class PetFileSystem {
 public:
     PetFileSystem() = delete;

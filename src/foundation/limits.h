@@ -48,6 +48,11 @@ inline constexpr size_t kWaitingLoads = 1000;
 /// Interval timers of one player.
 inline constexpr size_t kIntervalTimers = 10'000;
 
+/// Event sounds, and streams, in one player's mixer. They pile up while the host has audio switched off.
+inline constexpr size_t kPlayingSounds = 32;
+/// The files that all Sound objects have loaded.
+inline constexpr size_t kLoadedSoundBytes = 64 * kMiB;
+
 /// Touch points, and gestures, that wait for a frame. They pile up while a movie is paused.
 inline constexpr size_t kQueuedInputs = 1024;
 

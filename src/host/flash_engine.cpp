@@ -9,6 +9,7 @@
 #include "host/extensions/data_provider.h"
 #include "host/flash_tls_engine.h"
 #include "player/media_player_shell.h"
+#include "player/sound/sound_mixer.h"
 
 RuntimeClass CFlashEngine::classCFlashEngine{kClassName, CreateObject, &BaseClass::classBaseClass};
 
@@ -42,6 +43,7 @@ CFlashEngine::~CFlashEngine() {
     iDataProvider.reset();
     FlashTlsEngine::Destroy();
     FlashTlsEngine::DestroyAllActionClass();
+    closeSoundOutput();
     iFlashEngine = nullptr;
 }
 
@@ -143,6 +145,7 @@ void CFlashEngine::Play() {
     iPlaying = true;
     if (iCanvasMode == CanvasMode::kImage && !iImage) DoInitCanvas(iOwnImageWidth, iOwnImageHeight);
     ScheduleFrame();
+    ddSoundMixer_pauseToPlay(iPlayer->soundMixer.get());
     if (MediaPlayerInterface* media = GetMediaPlayerInterface()) media->play();
 }
 
@@ -156,12 +159,14 @@ void CFlashEngine::Pause(PauseFlags flags) {
 
 void CFlashEngine::Suspend(PauseFlags flags) {
     iPlaying = false;
-    if (MediaPlayerInterface* media = GetMediaPlayerInterface()) media->pause();
     if (flags.has({PauseFlag::kRedraw, PauseFlag::kDropImage})) iPlayer->fullRedraw = true;
     if (flags.has(PauseFlag::kDropImage)) {
         SetTarget(iCanvasMode, nullptr);
         iHostBitmap.reset();
     }
+    // Last, since the host hears of these and may answer with a stop.
+    if (!flags.has(PauseFlag::kKeepSound)) ddSoundMixer_pause(iPlayer->soundMixer.get());
+    if (MediaPlayerInterface* media = GetMediaPlayerInterface()) media->pause();
 }
 
 void CFlashEngine::Stop() {

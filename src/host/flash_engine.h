@@ -197,6 +197,8 @@ private:
     void OnFrameTick();
     FrameResult DoShowFrame(bool skipRequests);
     void FrameStep();
+    /// True when the frame is to take its usual one step.
+    bool SoundAnimationSynchronize(_ddPlayer* player);
     bool Display();
     void Draw();
     void DrawNow();

@@ -3,6 +3,7 @@
 #include "foundation/PetThread/thread.h"
 #include "foundation/guarded.h"
 #include "host/flash_engine.h"
+#include "player/sound/sound_mixer.h"
 
 bool CFlashEngine::SetFlashThread(Thread* thread) {
     // The loop would hold the lock for ever.
@@ -69,7 +70,8 @@ FrameResult CFlashEngine::DoShowFrame(bool skipRequests) {
     // all, since only an outermost drain may sweep the clips that have stopped or gone.
     HandleFlashMsg();
     iInput.deliver(iPlayer.get());
-    FrameStep();
+    if (!iAudioEnabled || SoundAnimationSynchronize(iPlayer.get())) FrameStep();
+    if (iAudioEnabled) ddPlayer_playingSounds(iPlayer.get());
     iInput.retireKeys();
     // A script may have put another movie in the root.
     iInput.follow(iPlayer.get());
@@ -85,6 +87,20 @@ void CFlashEngine::FrameStep() {
     ddPlayer_step(player);
     ddPlayer_executeFrameActions(player);
     ddPlayer_executeOnEndActions(player);
+}
+
+bool CFlashEngine::SoundAnimationSynchronize(_ddPlayer* player) {
+    const int behind = ddPlayer_SoundAnimationCompare(player);
+    if (behind == 0 || behind == kNoStreamingSound) return true;
+    if (behind == kAnimationAhead) iScheduler.SetNextInterval(iScheduler.GetInterval() / 4);
+
+    // Every step visits every active clip, so the turn bounds how far one frame hurries.
+    const uint32_t generation = player->generation;
+    for (int step = 0; step < behind && player->generation == generation && !iRequestDeferred; ++step) {
+        FrameStep();
+        if (!ScriptTurn::charge(player->activeClips.size())) break;
+    }
+    return false;
 }
 
 bool CFlashEngine::PostFlashMsg(std::unique_ptr<FlashMsg> message) {

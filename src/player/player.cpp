@@ -13,6 +13,7 @@
 #include "player/characters/movie_clip.h"
 #include "player/display/draw_clip.h"
 #include "player/load_request.h"
+#include "player/sound/sound_mixer.h"
 
 _ddPlayer* globalPlayer = nullptr;
 
@@ -48,6 +49,7 @@ double fitScale(const _ddPlayer* player, int percent) {
 
 /// Makes the movie that the player's reader has read the one that plays.
 void startMovie(_ddPlayer* player, int percent) {
+    player->soundMixer = dd_newSoundMixer();
     player->backgroundColor = ddReader_getBackgroundColor(player->reader.get());
     player->playClip = player->reader->playClip;
     player->rootClip = ddMovieClip_makeRootClip(player, player->playClip.get(), 0);
@@ -71,7 +73,6 @@ void retireMovie(_ddPlayer* player) {
     if (!player->rootClip) return;
 
     _ddDrawClip* root = player->rootClip.get();
-    ddDrawClip_stopAllSounds(player, root);
     root->clipFlags.set(ClipFlag::Removed);
     ddActionMovieClip_releaseMovieClip(root->object.get());
     ddPlayer_addUnloadClip(player, std::move(player->rootClip));
@@ -91,6 +92,8 @@ _ddPlayer::~_ddPlayer() {
     dd_destroyActionEngine(this);
     ddFontDestroy(&font);
     if (globalPlayer == this) ddPlayer_makeCurrent(nullptr);
+    // Last, since the host hears of it.
+    soundMixer.reset();
 }
 
 void ddPlayer_makeCurrent(_ddPlayer* player) {
@@ -134,6 +137,8 @@ int ddPlayer_readMovie(_ddPlayer* player, int percent) {
 
 bool ddPlayer_replaceMovie(_ddPlayer* player, ReaderPtr reader) {
     if (!reader || readMovie(reader.get()) != 0) return false;
+    // The host hears of the old mixer's end, and by then must find a whole player.
+    const SoundMixerPtr oldMixer = std::move(player->soundMixer);
     retireMovie(player);
     player->reader = std::move(reader);
     startMovie(player, -1);

@@ -26,7 +26,10 @@
 
 struct _ddActionMovieClip;
 struct _ddDrawClip;
+struct _ddSoundMixer;
 struct ddMovieClip;
+
+void dd_destroySoundMixer(_ddSoundMixer* mixer);
 
 /// What the engine is asked to do at its next tick.
 enum class PlayerRequest : uint32_t {
@@ -65,6 +68,8 @@ struct _ddPlayer : WeakTarget {
     std::shared_ptr<ddMovieClip> playClip;
     /// Null until a movie has been read.
     DrawableHolder<_ddDrawClip> rootClip;
+    /// Null until then too.
+    Owned<_ddSoundMixer, dd_destroySoundMixer> soundMixer;
     /// Fits the movie to the screen.
     _ddMatrix rootMatrix = ddEmptyMatrix;
     uint32_t backgroundColor = _ddReader::kNoBackground;

@@ -9,6 +9,7 @@
 #include "player/display/draw_button.h"
 #include "player/display/draw_clip.h"
 #include "player/player.h"
+#include "player/sound/sound_mixer.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ void ddPlayer_step(_ddPlayer* player) {
     const ClipList& clips = player->activeClips;
     const uint32_t generation = player->generation;
 
+    ddSoundMixer_clearStreamBlocks(player->soundMixer.get());
     for (const Weak<_ddDrawClip>& clip : clips) {
         if (clip) ddDrawClip_advancePlayhead(player, clip.get());
     }

@@ -5,6 +5,7 @@
 
 #include "foundation/jni/facade.h"
 #include "foundation/timer.h"
+#include "player/sound/sound_mixer.h"
 #include "support/fake_vm.h"
 
 namespace {
@@ -89,6 +90,7 @@ FakeHost::FakeHost() : vm_(std::make_unique<FakeVm>()) {
 }
 
 FakeHost::~FakeHost() {
+    closeSoundOutput();
     TimerManager::getInstance()->stopTimerThread();
     releaseClassHelpers();
     cached_jvm = nullptr;

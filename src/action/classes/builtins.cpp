@@ -13,6 +13,7 @@
 #include "action/classes/mouse_class.h"
 #include "action/classes/movie_clip_class.h"
 #include "action/classes/object_class.h"
+#include "action/classes/sound_class.h"
 #include "action/classes/string_class.h"
 #include "action/classes/text_field_class.h"
 #include "action/classes/xml_class.h"
@@ -62,6 +63,7 @@ void addClasses(_ddActionObject* global, ClassSetUp initSensorClass) {
         {"Color", dd_newActionValue_function(dd_initColorClass())},
         {"MovieClip", dd_newActionValue_function(dd_initMovieClipClass())},
         {"Date", dd_newActionValue_function(dd_initDateClass())},
+        {"Sound", dd_newActionValue_function(dd_initSoundClass())},
     };
     for (const auto& [name, value] : named) {
         if (!value.isNull()) ddActionObject_setProperty2(global, name, value);

@@ -5,6 +5,7 @@
 #include "action/classes/movie_clip_members.h"
 #include "action/interpreter/variables.h"
 #include "action/script_turn.h"
+#include "foundation/file_system.h"
 #include "player/clip_loader.h"
 #include "player/display/draw_clip.h"
 #include "player/player.h"
@@ -24,7 +25,7 @@ bool standsForRoot(const _ddActionMovieClip* object, const _ddPlayer* player) {
 
 /// The path is opened as it is given, not through the host, and nothing is downloaded.
 void loadIntoRoot(_ddPlayer* player, const ScriptText& path) {
-    const FilePtr file(std::fopen(path.c_str(), "rb"));
+    const FilePtr file = openRegularFile(path.c_str());
     if (file && ScriptTurn::charge(kStepsPerUnmeasuredLoad))
         ddPlayer_replaceMovie(player, dd_newFileReader(file.get()));
 }

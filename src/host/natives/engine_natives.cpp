@@ -8,6 +8,7 @@
 #include "host/java_values.h"
 #include "host/natives/native_row.h"
 #include "host/natives/native_tables.h"
+#include "player/sound/audio_stream_player.h"
 
 namespace {
 
@@ -110,6 +111,10 @@ void callback(JNIEnv* env, jstring name, jobjectArray values) {
     if (const EnginePin engine{kExisting}) engine->CallBack(*nameText, detachedValuesOf(env, values));
 }
 
+void setCache(JNIEnv* env, jbyteArray bytes, jint size) {
+    CAudioStreamPlayer::getInstance()->setCache(env, bytes, size);
+}
+
 void setEnableAudio(JNIEnv*, jboolean enabled) {
     if (const EnginePin engine{kWaiting}) engine->SetEnableAudio(enabled);
 }
@@ -196,6 +201,7 @@ NativeTable GetFlashEngineMethods() {
         nativeRow<setPositionInC>("setPositionInC", "(II)V"),
         nativeRow<nDraw>("nDraw", "(Landroid/graphics/Canvas;II)V"),
         nativeRow<nInitSurface>("nInitSurface", "(Landroid/view/Surface;I)V"),
+        nativeRow<setCache>("setCache", "([BI)V"),
         nativeRow<nSetUpdateBounds>("setUpdateBounds", "(IIII)V"),
         nativeRow<initQuillbyPortsLib>("initQuillbyPortsLib", "(I)V"),
         nativeRow<callback>("callback", "(Ljava/lang/String;[Lcom/quillby/xml/protocol/action/DDAction;)V"),

@@ -13,6 +13,7 @@
 #include "host/java_values.h"
 #include "host/natives/native_tables.h"
 #include "player/media_player_shell.h"
+#include "player/sound/sound_mixer.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ void endLibrary() {
     std::unique_ptr<MPetPluginObserver> frame(MPetPluginObserver::GetInstance());
     MPetPluginObserver::SetInstance(nullptr);
     frame.reset();
+    closeSoundOutput();
 
     TimerManager::getInstance()->stopTimerThread();
     ThreadManager::UnwrapCurrentThread();

@@ -7,6 +7,7 @@
 #include "player/display/draw_video.h"
 #include "player/display/timeline_replay.h"
 #include "player/player.h"
+#include "player/sound/sound_mixer.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ void ddDrawClip_step(_ddPlayer* player, _ddDrawClip* clip) {
     clip->clipFlags.set(ClipFlag::Stepped);
 
     if (clip->definition) {
+        ddTimeline_playFrameSounds(player, clip->definition->timeline.get(), clip);
         queueFrameActions(player, clip);
         ddTimeline_updateClipDisplay(player, clip->definition->timeline.get(), clip);
         clip->cachedRect = ddInvalidRect;
@@ -72,12 +74,16 @@ void ddDrawClip_gotoFrame(_ddPlayer* player, _ddDrawClip* clip, int frame) {
 
     const BusyScope busy(player);
     const _ddTimeline* timeline = clip->definition->timeline.get();
+    if (ddDrawClip_isStreamSoundPlaying(clip) && player->soundMixer) {
+        ddSoundMixer_stopStreamingSound(player->soundMixer.get(), clip);
+    }
     clip->playHead = target;
     clip->clipFlags.set(ClipFlag::ReplayActions);
     ddTimeline_updateClipDisplay(player, timeline, clip);
     ddDrawClip_forgetExtent(clip);
     if (!ddDrawClip_isOnStage(clip)) return;
 
+    ddTimeline_playFrameSounds(player, timeline, clip);
     if (frame <= lastRead) ddTimeline_scheduleActions(player, timeline, clip->object.get(), target);
     if (isAtLastFrame(clip)) ddPlayer_addEndOfFrameClip(player, clip);
 }
@@ -129,16 +135,11 @@ int ddDrawClip_getBytesLoaded(const _ddDrawClip* clip) { return definitionValue(
 int ddDrawClip_getBytesTotal(const _ddDrawClip* clip) { return definitionValue(clip, &ddMovieClip::bytesTotal); }
 
 void ddDrawClip_setSoundState(_ddDrawClip* clip, Flags<ClipSound> bits, bool on) {
-    if (!clip) return;
-    if (on) {
-        clip->soundState.fetch_or(bits.word());
-    } else {
-        clip->soundState.fetch_and(~bits.word());
-    }
+    if (clip) clip->soundState.set(bits, on);
 }
 
 bool ddDrawClip_isStreamSoundPlaying(const _ddDrawClip* clip) {
-    return clip && Flags<ClipSound>::fromWord(clip->soundState).has(ClipSound::Stream);
+    return clip && clip->soundState.has(ClipSound::Stream);
 }
 
 void ddDrawClip_setSoundTransform(_ddDrawClip* clip, const SoundTransform& transform) {
@@ -149,8 +150,14 @@ SoundTransform ddDrawClip_getSoundTransform(const _ddDrawClip* clip) {
     return clip ? clip->soundTransform : kUnitSoundTransform;
 }
 
-void ddDrawClip_stopSounds(_ddPlayer*, _ddDrawClip* clip) {
-    if (clip->soundState != 0) ddDrawClip_setSoundState(clip, {ClipSound::Event, ClipSound::Stream}, false);
+ddMP3Decoder* ddDrawClip_getMP3Decoder(_ddDrawClip* clip) {
+    if (!clip) return nullptr;
+    if (!clip->streamDecoder) clip->streamDecoder = dd_newMP3Decoder();
+    return clip->streamDecoder.get();
+}
+
+void ddDrawClip_stopSounds(_ddPlayer* player, _ddDrawClip* clip) {
+    if (clip && clip->soundState.word() != 0 && player->soundMixer) ddSoundMixer_stop(player->soundMixer.get(), clip);
 }
 
 void ddDrawClip_stopAllSounds(_ddPlayer* player, _ddDrawClip* clip) {

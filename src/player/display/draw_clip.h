@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "foundation/counted.h"
 #include "player/display/bitmap_cache.h"
 #include "player/display/display_list.h"
+#include "player/sound/mp3_decoder.h"
 
 struct _ddActionMovieClip;
 struct ddDrawButton;
@@ -90,8 +90,10 @@ struct _ddDrawClip final : _ddDrawable {
     bool keepProperties = false;
 
     SoundTransform soundTransform = kUnitSoundTransform;
-    /// ClipSound bits, which the mixer keeps from its own thread.
-    std::atomic<uint32_t> soundState = 0;
+    /// Kept by the mixer.
+    Flags<ClipSound> soundState;
+    /// Made at first use.
+    MP3DecoderPtr streamDecoder;
 
     DrawableHolder<ddDynamicShape> drawing;
     bool cacheAsBitmap = false;
@@ -208,6 +210,7 @@ void ddDrawClip_setSoundState(_ddDrawClip* clip, Flags<ClipSound> bits, bool on)
 bool ddDrawClip_isStreamSoundPlaying(const _ddDrawClip* clip);
 void ddDrawClip_setSoundTransform(_ddDrawClip* clip, const SoundTransform& transform);
 SoundTransform ddDrawClip_getSoundTransform(const _ddDrawClip* clip);
+ddMP3Decoder* ddDrawClip_getMP3Decoder(_ddDrawClip* clip);
 void ddDrawClip_stopSounds(_ddPlayer* player, _ddDrawClip* clip);
 /// With those of all clips below it.
 void ddDrawClip_stopAllSounds(_ddPlayer* player, _ddDrawClip* clip);

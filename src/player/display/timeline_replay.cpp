@@ -7,6 +7,7 @@
 #include "player/display/draw_clip.h"
 #include "player/display/draw_morph.h"
 #include "player/player.h"
+#include "player/sound/sound_mixer.h"
 
 namespace {
 
@@ -119,6 +120,25 @@ void ddTimeline_updateButtonDisplay(_ddPlayer* player, const _ddTimeline* timeli
 
 void ddTimelineItem_registerEventHandlers(_ddPlayer* player, const _ddTimelineItem* item, _ddDrawClip* clip) {
     ddDrawClip_registerEventHandlers(player, clip, item->clipActions);
+}
+
+void ddTimeline_playFrameSounds(_ddPlayer* player, const _ddTimeline* timeline, _ddDrawClip* clip) {
+    const _ddTimelineFrame* frame = ddTimeline_getFrame(timeline, clip->playHead);
+    _ddSoundMixer* mixer = player->soundMixer.get();
+    if (!frame || !mixer) return;
+    if (frame->streamBlock) ddSoundMixer_playSoundStreamBlock(mixer, clip, frame->streamBlock);
+
+    // The stops come first, so that a frame which stops a sound and starts it again is heard.
+    for (ddSoundInstance* instance = frame->soundInstances.get(); instance; instance = instance->next.get()) {
+        if (!ScriptTurn::charge(limits::kPlayingSounds)) return;
+        if (!instance->sound) {
+            instance->sound = ddMovieClip_shareSound(clip->definition.get(), static_cast<int>(instance->soundId));
+        }
+        if (instance->stop) ddSoundMixer_stopSoundInstance(mixer, instance);
+    }
+    for (const auto* instance = &frame->soundInstances; *instance; instance = &(*instance)->next) {
+        if (!(*instance)->stop) ddSoundMixer_playSoundInstance(mixer, clip, *instance);
+    }
 }
 
 void ddTimeline_scheduleActions(_ddPlayer* player, const _ddTimeline* timeline, _ddActionObject* object, int frame) {

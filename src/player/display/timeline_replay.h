@@ -11,5 +11,7 @@ void ddTimeline_updateClipDisplay(_ddPlayer* player, const _ddTimeline* timeline
 void ddTimeline_updateButtonDisplay(_ddPlayer* player, const _ddTimeline* timeline, ddDrawButton* button,
                                     ButtonFrame state);
 void ddTimelineItem_registerEventHandlers(_ddPlayer* player, const _ddTimelineItem* item, _ddDrawClip* clip);
+/// Stops and starts the sounds of the frame at the clip's play head, if there is one.
+void ddTimeline_playFrameSounds(_ddPlayer* player, const _ddTimeline* timeline, _ddDrawClip* clip);
 /// Queues the actions of a frame, if there is one, with `object` as their scope.
 void ddTimeline_scheduleActions(_ddPlayer* player, const _ddTimeline* timeline, _ddActionObject* object, int frame);
