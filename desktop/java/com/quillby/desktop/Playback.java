@@ -49,6 +49,7 @@ public final class Playback implements AutoCloseable {
         if (Java2CFacade.load(movie.path().toString(), movie.width(), movie.height(), 0, 0) != 0) {
             throw MovieFile.damaged(movie.path());
         }
+        Java2CFacade.setCache(soundCache, soundCache.length);
         Java2CFacade.setEnableAudio(true);
         view.attach(movie.width(), movie.height());
         Java2CFacade.doPlay();
