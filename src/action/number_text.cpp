@@ -26,12 +26,12 @@ std::optional<double> parseDouble(std::string_view text) {
         *std::copy(text.begin(), text.end(), buffer) = '\0';
         return parseTerminated(buffer);
     }
-    ScriptTurn::chargeBytes(text.size());
+    if (!ScriptTurn::chargeBytes(text.size())) return std::nullopt;
     return parseTerminated(std::string(text).c_str());
 }
 
 int64_t parseInteger(std::string_view text, int base) {
-    ScriptTurn::chargeBytes(text.size());
+    if (!ScriptTurn::chargeBytes(text.size())) return 0;
     text.remove_prefix(std::min(text.find_first_not_of(" \t\n\v\f\r"), text.size()));
     const bool negative = text.starts_with('-');
     if (negative || text.starts_with('+')) text.remove_prefix(1);

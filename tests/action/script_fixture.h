@@ -1,60 +1,31 @@
-// Runs scripts on the root clip of a real player, and answers their results as texts that show the type.
+// Runs scripts on the root clip of a stage, and answers their results as texts that show the type.
 #pragma once
 
 #include <gmock/gmock.h>
 
+#include <memory>
 #include <string>
-#include <vector>
 
-#include "action/classes/builtins.h"
-#include "action/classes/movie_clip_class.h"
 #include "action/context.h"
 #include "action/interpreter/interpreter.h"
-#include "foundation/draw_thread.h"
-#include "player/player.h"
-#include "support/action_builder.h"
-#include "support/movie_builder.h"
+#include "support/stage.h"
 
 class ScriptFixture : public testing::Test {
 protected:
-    ScriptFixture() {
-        const CritScope lock(engineLock());
-        buildGlobalObject();
-        load(MovieBuilder());
-    }
-    ~ScriptFixture() override {
-        const CritScope lock(engineLock());
-        player_ = nullptr;
-        destroyBuiltins();
-    }
-
-    /// In a new player, up to its first frame.
+    /// In a new player, up to its first frame. The global object stays.
     void load(const MovieBuilder& movie) {
-        const CritScope lock(engineLock());
-        const auto bytes = movie.bytes();
-        player_ = nullptr;
-        player_ = dd_newPlayer_file_size2(bytes, 0, 0);
-        ASSERT_EQ(ddPlayer_readMovie(player(), -1), 0);
-        dd_setActionTraceFunction(
-            player(),
-            [](std::string_view text, void* to) { static_cast<std::vector<std::string>*>(to)->emplace_back(text); },
-            &traces_);
+        stage_ = std::make_unique<Stage>(movie);
         step();
     }
-    void step() {
-        ddPlayer_executeFrameActions(player());
-        ddPlayer_step(player());
-        ddPlayer_executeFrameActions(player());
-    }
+    void step() { stage_->step(); }
 
-    _ddPlayer* player() const { return player_.get(); }
-    _ddActionObject* root() const { return ddPlayer_getRootClip(player()); }
-    const std::vector<std::string>& traces() const { return traces_; }
-    std::vector<std::string> takeTraces() { return std::exchange(traces_, {}); }
+    _ddPlayer* player() const { return stage_->player(); }
+    _ddActionObject* root() const { return stage_->rootObject(); }
+    const Stage::Traces& traces() const { return stage_->traces(); }
+    Stage::Traces takeTraces() { return stage_->takeTraces(); }
 
     /// The result of the run, and a note when it has left anything under that on the stack.
     std::string run(const ActionPtr& block) {
-        const CritScope lock(engineLock());
         _ddActionContext context(player(), root());
         ddActionContext_setAction(&context, block);
         _ddActionContext* current = &context;
@@ -76,6 +47,5 @@ protected:
     }
 
 private:
-    PlayerPtr player_;
-    std::vector<std::string> traces_;
+    std::unique_ptr<Stage> stage_ = std::make_unique<Stage>();
 };

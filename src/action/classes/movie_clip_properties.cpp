@@ -160,9 +160,14 @@ bool applyToDisplay(_ddDrawClip* clip, std::string_view name, const Value& value
     return !cacheSwitch;
 }
 
-}  // namespace
+/// False for a name that applyToDisplay has no use for, judged without a look at its tables.
+bool mayConcernDisplay(std::string_view name) {
+    return name.starts_with('_') || startsWithIgnoreCase(name, "on") || name.size() >= kCacheSwitches[0].name.size();
+}
 
-Value ddActionMovieClip_getProperty(_ddActionContext* context, _ddActionObject* object, const ScriptText& name) {
+// These two are the hooks in full. They stay out of line, so that a plain variable of a timeline costs little.
+
+[[gnu::noinline]] Value lookUp(_ddActionContext* context, _ddActionObject* object, const ScriptText& name) {
     // The class record and objects that only borrow its hooks are plain objects here.
     if (!instanceOf<_ddActionMovieClip>(object)) return ddActionObject_getProperty_default(context, object, name);
 
@@ -179,14 +184,30 @@ Value ddActionMovieClip_getProperty(_ddActionContext* context, _ddActionObject* 
     return ddActionObject_getProperty_default(context, object, name);
 }
 
-void ddActionMovieClip_setProperty(_ddActionContext* context, _ddActionObject* object, const ScriptText& name,
-                                   const Value& value) {
+[[gnu::noinline]] void store(_ddActionContext* context, _ddActionObject* object, const ScriptText& name,
+                             const Value& value) {
     const _ddActionHashEntry* own = ddActionHash_findEntry(&object->properties, name);
     if (own && own->value.asTextField()) {
         assignToBoundFields(context, own->value, value);
     } else if (applyToDisplay(displayClipOf(object), name, value)) {
         ddActionObject_setProperty_default(context, object, name, value);
     }
+}
+
+}  // namespace
+
+Value ddActionMovieClip_getProperty(_ddActionContext* context, _ddActionObject* object, const ScriptText& name) {
+    const _ddActionHashEntry* own = ddActionHash_peekEntry(&object->properties, name);
+    return own && !own->value.isUndefined() ? own->value : lookUp(context, object, name);
+}
+
+void ddActionMovieClip_setProperty(_ddActionContext* context, _ddActionObject* object, const ScriptText& name,
+                                   const Value& value) {
+    _ddActionHashEntry* own = ddActionHash_peekEntry(&object->properties, name);
+    if (!own || own->flags.has(PropertyFlag::ReadOnly) || own->value.asTextField() || mayConcernDisplay(name)) {
+        return store(context, object, name, value);
+    }
+    own->value = value;
 }
 
 Value ddActionMovieClip_getPropertyNum(_ddPlayer* player, _ddActionMovieClip* object, int number) {

@@ -3,13 +3,9 @@
 
 #include "action/interpreter/operands.h"
 
-// `offset` counts records from the one after the branch. The reader has seen to it that it stays in the block.
-inline void ddAction_doIf(_ddActionContext* context, int offset) {
-    if (popTruth(context)) context->pc += offset;
-}
-inline void ddAction_doIfNot(_ddActionContext* context, int offset) {
-    if (!popTruth(context)) context->pc += offset;
-}
+// Both answer how many records the pc is to move. The reader has seen to it that `offset` stays in the block.
+inline int ddAction_doIf(_ddActionContext* context, int offset) { return popTruth(context) ? offset : 0; }
+inline int ddAction_doIfNot(_ddActionContext* context, int offset) { return popTruth(context) ? 0 : offset; }
 
 /// Pushes a context for the next `bodyLength` records. However it ends, the present one goes on after them.
 void ddAction_doWith(_ddActionContext** current, int bodyLength);

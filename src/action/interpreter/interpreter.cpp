@@ -1,5 +1,7 @@
 #include "action/interpreter/interpreter.h"
 
+#include <algorithm>
+
 #include "action/classes/movie_clip_class.h"
 #include "action/function.h"
 #include "action/interpreter/call_actions.h"
@@ -15,75 +17,89 @@
 
 namespace {
 
-void pushConstant(_ddActionContext* context, _ddActionOpcode* record) {
-    ddActionContext_pushValue(context, record->body ? ddAction_valueOf(record) : record->value);
+// The dispatch has one line for each action that does something. Both halves are inlined into the loop, and with them
+// the handlers that the headers define.
+
+/// The actions that run no script and change nothing but the context's stack and registers. Answers the record to run
+/// next; null, having done nothing, for any other action and for the cases of Add2 and of a read that are not so
+/// simple.
+[[gnu::always_inline]] inline _ddActionOpcode* doSimpleAction(_ddActionContext* context, _ddActionOpcode* record) {
+    switch (record->opcode) {
+        case Opcode::PushConstant: pushCopy(context, record->body ? ddAction_valueOf(record) : record->value); break;
+        case Opcode::PushRegister: pushCopy(context, ddActionContext_getRegister(context, record->byteOperand)); break;
+        case Opcode::PushDuplicate: pushCopy(context, ddActionStack_top(&context->stack)); break;
+        case Opcode::Pop: ddActionStack_drop(&context->stack, 1); break;
+        case Opcode::StackSwap: ddAction_doStackSwap(context); break;
+        case Opcode::StoreRegister: ddAction_doStoreRegister(context, record->byteOperand); break;
+
+        case Opcode::Add: ddAction_doAdd(context); break;
+        case Opcode::Subtract: ddAction_doSubtract(context); break;
+        case Opcode::SubtractInt: ddAction_doSubtractInt(context, record->operand); break;
+        case Opcode::SubtractDouble: ddAction_doSubtractDouble(context, record->value.asDouble()); break;
+        case Opcode::Multiply: ddAction_doMultiply(context); break;
+        case Opcode::MultiplyInt: ddAction_doMultiplyInt(context, record->operand); break;
+        case Opcode::MultiplyDouble: ddAction_doMultiplyDouble(context, record->value.asDouble()); break;
+        case Opcode::Divide: ddAction_doDivide(context); break;
+        case Opcode::DivideInt: ddAction_doDivideInt(context, record->operand); break;
+        case Opcode::DivideDouble: ddAction_doDivideDouble(context, record->value.asDouble()); break;
+        case Opcode::Modulo: ddAction_doModulo(context); break;
+        case Opcode::ModuloInt: ddAction_doModuloInt(context, record->operand); break;
+        case Opcode::Increment: ddAction_doIncrement(context); break;
+        case Opcode::Decrement: ddAction_doDecrement(context); break;
+        case Opcode::Equals: ddAction_doEquals(context); break;
+        case Opcode::Less: ddAction_doLess(context); break;
+        case Opcode::And: ddAction_doAnd(context); break;
+        case Opcode::Or: ddAction_doOr(context); break;
+        case Opcode::Not: ddAction_doNot(context); break;
+        case Opcode::ToInteger: ddAction_doToInteger(context); break;
+        case Opcode::ToNumber: ddAction_doToNumber(context); break;
+        case Opcode::BitAnd: ddAction_doBitAnd(context); break;
+        case Opcode::BitOr: ddAction_doBitOr(context); break;
+        case Opcode::BitXor: ddAction_doBitXor(context); break;
+        case Opcode::BitLShift: ddAction_doBitLShift(context); break;
+        case Opcode::BitLShiftInt: ddAction_doBitLShiftInt(context, record->operand); break;
+        case Opcode::BitRShift: ddAction_doBitRShift(context); break;
+        case Opcode::BitRShiftInt: ddAction_doBitRShiftInt(context, record->operand); break;
+        case Opcode::BitURShift: ddAction_doBitURShift(context); break;
+
+        case Opcode::Add2: return addNumbers(context) ? record + 1 : nullptr;
+        case Opcode::Add2Int: ddAction_doAdd2Int(context, record->operand); break;
+        case Opcode::Add2Double: ddAction_doAdd2Double(context, record->value.asDouble()); break;
+        case Opcode::Equals2Int: ddAction_doEquals2Number(context, record->operand); break;
+        case Opcode::Equals2Double: ddAction_doEquals2Number(context, record->value.asDouble()); break;
+        case Opcode::StrictEquals: ddAction_doStrictEquals(context); break;
+        case Opcode::Less2: ddAction_doLess2(context); break;
+        case Opcode::Less2Int: ddAction_doLess2Number(context, record->operand); break;
+        case Opcode::Less2Double: ddAction_doLess2Number(context, record->value.asDouble()); break;
+        case Opcode::Less2String: ddAction_doLess2String(context, record->value); break;
+        case Opcode::Greater: ddAction_doGreater(context); break;
+        case Opcode::GreaterInt: ddAction_doGreaterNumber(context, record->operand); break;
+        case Opcode::GreaterDouble: ddAction_doGreaterNumber(context, record->value.asDouble()); break;
+        case Opcode::GreaterString: ddAction_doGreaterString(context, record->value); break;
+
+        case Opcode::GetVariableNamed: return pushPeekedVariable(context, record->text) ? record + 1 : nullptr;
+        case Opcode::GetMemberNamed: return pushPeekedMember(context, record->text) ? record + 1 : nullptr;
+
+        case Opcode::Jump: return record + 1 + record->operand;
+        case Opcode::If: return record + 1 + ddAction_doIf(context, record->operand);
+        case Opcode::IfNot: return record + 1 + ddAction_doIfNot(context, record->operand);
+
+        default: return nullptr;
+    }
+    return record + 1;
 }
 
-/// The dispatch: one line for each action that does something. It is inlined into the loop, and with it the handlers
-/// that the headers define.
-[[gnu::always_inline]] inline void dispatch(_ddActionContext** current, _ddActionContext* context,
-                                            _ddActionOpcode* record) {
+[[gnu::always_inline]] inline void doOtherAction(_ddActionContext** current, _ddActionContext* context,
+                                                 _ddActionOpcode* record) {
     const ScriptText& text = record->text;
     const _ddActionValue& value = record->value;
     const int32_t& operand = record->operand;
 
     switch (record->opcode) {
-        case Opcode::PushConstant: return pushConstant(context, record);
-        case Opcode::PushRegister:
-            return ddActionContext_pushValue(context, ddActionContext_getRegister(context, record->byteOperand));
-        case Opcode::PushDuplicate: return ddActionContext_pushValue(context, ddActionStack_top(&context->stack));
-        case Opcode::Pop: return ddActionStack_drop(&context->stack, 1);
-        case Opcode::StackSwap: return ddAction_doStackSwap(context);
-        case Opcode::StoreRegister: return ddAction_doStoreRegister(context, record->byteOperand);
-
-        case Opcode::Add: return ddAction_doAdd(context);
-        case Opcode::Subtract: return ddAction_doSubtract(context);
-        case Opcode::SubtractInt: return ddAction_doSubtractInt(context, operand);
-        case Opcode::SubtractDouble: return ddAction_doSubtractDouble(context, value.asDouble());
-        case Opcode::Multiply: return ddAction_doMultiply(context);
-        case Opcode::MultiplyInt: return ddAction_doMultiplyInt(context, operand);
-        case Opcode::MultiplyDouble: return ddAction_doMultiplyDouble(context, value.asDouble());
-        case Opcode::Divide: return ddAction_doDivide(context);
-        case Opcode::DivideInt: return ddAction_doDivideInt(context, operand);
-        case Opcode::DivideDouble: return ddAction_doDivideDouble(context, value.asDouble());
-        case Opcode::Modulo: return ddAction_doModulo(context);
-        case Opcode::ModuloInt: return ddAction_doModuloInt(context, operand);
-        case Opcode::Increment: return ddAction_doIncrement(context);
-        case Opcode::Decrement: return ddAction_doDecrement(context);
-        case Opcode::Equals: return ddAction_doEquals(context);
-        case Opcode::Less: return ddAction_doLess(context);
-        case Opcode::And: return ddAction_doAnd(context);
-        case Opcode::Or: return ddAction_doOr(context);
-        case Opcode::Not: return ddAction_doNot(context);
-        case Opcode::ToInteger: return ddAction_doToInteger(context);
-        case Opcode::ToNumber: return ddAction_doToNumber(context);
-        case Opcode::BitAnd: return ddAction_doBitAnd(context);
-        case Opcode::BitOr: return ddAction_doBitOr(context);
-        case Opcode::BitXor: return ddAction_doBitXor(context);
-        case Opcode::BitLShift: return ddAction_doBitLShift(context);
-        case Opcode::BitLShiftInt: return ddAction_doBitLShiftInt(context, operand);
-        case Opcode::BitRShift: return ddAction_doBitRShift(context);
-        case Opcode::BitRShiftInt: return ddAction_doBitRShiftInt(context, operand);
-        case Opcode::BitURShift: return ddAction_doBitURShift(context);
-
         case Opcode::Add2: return ddAction_doAdd2(context);
-        case Opcode::Add2Int: return ddAction_doAdd2Int(context, operand);
-        case Opcode::Add2Double: return ddAction_doAdd2Double(context, value.asDouble());
         case Opcode::Add2String: return ddAction_doAdd2String(context, value);
         case Opcode::Equals2: return ddAction_doEquals2(context);
-        case Opcode::Equals2Int: return ddAction_doEquals2Number(context, operand);
-        case Opcode::Equals2Double: return ddAction_doEquals2Number(context, value.asDouble());
         case Opcode::Equals2String: return ddAction_doEquals2String(context, value);
-        case Opcode::StrictEquals: return ddAction_doStrictEquals(context);
-        case Opcode::Less2: return ddAction_doLess2(context);
-        case Opcode::Less2Int: return ddAction_doLess2Number(context, operand);
-        case Opcode::Less2Double: return ddAction_doLess2Number(context, value.asDouble());
-        case Opcode::Less2String: return ddAction_doLess2String(context, value);
-        case Opcode::Greater: return ddAction_doGreater(context);
-        case Opcode::GreaterInt: return ddAction_doGreaterNumber(context, operand);
-        case Opcode::GreaterDouble: return ddAction_doGreaterNumber(context, value.asDouble());
-        case Opcode::GreaterString: return ddAction_doGreaterString(context, value);
-
         case Opcode::StringEquals: return ddAction_doStringEquals(context);
         case Opcode::StringLess: return ddAction_doStringLess(context);
         case Opcode::StringAdd: return ddAction_doStringAdd(context);
@@ -124,9 +140,6 @@ void pushConstant(_ddActionContext* context, _ddActionOpcode* record) {
         case Opcode::InitArray: return ddAction_doInitArray(context);
         case Opcode::Return: return ddAction_doReturn(current);
 
-        case Opcode::Jump: context->pc += operand; return;
-        case Opcode::If: return ddAction_doIf(context, operand);
-        case Opcode::IfNot: return ddAction_doIfNot(context, operand);
         case Opcode::With: return ddAction_doWith(current, operand);
         case Opcode::SetTarget: return ddAction_doSetTarget(context, text);
         case Opcode::SetTarget2: return ddAction_doSetTarget2(context);
@@ -164,58 +177,81 @@ bool isInterrupted(const _ddPlayer* player, uint32_t generation) {
     return player->requests.has({PlayerRequest::Reload, PlayerRequest::Close}) || player->generation != generation;
 }
 
-/// Leaves a function or a With block that has run to its end.
-void leaveContext(_ddActionContext** current) {
-    if ((*current)->flags.has(ContextFlag::With)) {
+/// Runs simple actions for as long as they follow each other, at most `allowed` of them, and answers how many. Nothing
+/// else can happen meanwhile, so the pc and the count stay in the processor's registers.
+[[gnu::always_inline]] inline int runSimpleActions(_ddActionContext* context, int allowed) {
+    if (context->skipCount > 0) return 0;
+    _ddActionOpcode* pc = context->pc;
+    int left = allowed;
+    while (pc < context->end && !pc->breakpoint) {
+        _ddActionOpcode* next = doSimpleAction(context, pc);
+        if (!next) break;
+        pc = next;
+        if (--left == 0) break;
+    }
+    context->pc = pc;
+    return allowed - left;
+}
+
+enum class RunState : uint8_t { Running, Finished, Breakpoint, Cut };
+
+/// The step that no simple action has taken.
+[[gnu::always_inline]] inline RunState takeOtherStep(_ddActionContext** current, _ddActionContext* context) {
+    if (_ddActionOpcode* record = context->pc; record < context->end) {
+        if (record->opcode == Opcode::End) return RunState::Finished;
+        if (record->breakpoint) return RunState::Breakpoint;
+        ++context->pc;
+        if (context->skipCount > 0) {
+            --context->skipCount;
+        } else {
+            doOtherAction(current, context, record);
+        }
+    } else if (!context->next) {
+        return RunState::Finished;
+    } else if (context->flags.has(ContextFlag::With)) {
         ddActionContext_popContext(current);
     } else {
         ddAction_doReturn(current);
     }
+    return RunState::Running;
 }
 
-enum class RunEnd : uint8_t { Finished, Breakpoint, Cut };
-
-RunEnd run(_ddPlayer* player, _ddActionContext** current) {
+[[gnu::flatten, gnu::noinline]] RunState run(_ddPlayer* player, _ddActionContext** current) {
     const uint32_t generation = player->generation;
     TurnBudget& turn = ScriptTurn::budget();
-    for (int budget = limits::kStepsPerRun; --budget > 0;) {
-        if (turn.steps <= 0 || isInterrupted(player, generation)) break;
-        --turn.steps;
+    for (int budget = limits::kStepsPerRun - 1; !isInterrupted(player, generation);) {
+        const int allowed = std::min(budget, turn.steps);
+        if (allowed <= 0) break;
 
         _ddActionContext* context = *current;
-        _ddActionOpcode* record = context->pc;
-        if (record >= context->end) {
-            if (!context->next) return RunEnd::Finished;
-            leaveContext(current);
-            continue;
-        }
-        if (record->opcode == Opcode::End) return RunEnd::Finished;
-        if (record->breakpoint) return RunEnd::Breakpoint;
-        ++context->pc;
-        if (context->skipCount > 0) [[unlikely]] {
-            --context->skipCount;
-        } else {
-            dispatch(current, context, record);
-        }
+        const int steps = runSimpleActions(context, allowed) + 1;
+        budget -= steps;
+        turn.steps -= steps;
+        if (steps > allowed) break;
+        if (const RunState state = takeOtherStep(current, context); state != RunState::Running) return state;
     }
-    return RunEnd::Cut;
+    return RunState::Cut;
 }
 
 }  // namespace
 
 void dd_doBytecodeAction(_ddPlayer* player, _ddActionContext** current, _ddActionOpcode* record) {
     const BusyScope busy(player);
-    dispatch(current, *current, record);
+    if (const _ddActionOpcode* next = doSimpleAction(*current, record)) {
+        (*current)->pc += next - (record + 1);
+    } else {
+        doOtherAction(current, *current, record);
+    }
 }
 
 _ddActionValue ddActionContext_execute(_ddPlayer* player, _ddActionContext** current) {
     if (!player || !*current) return ddNullValue;
     const BusyScope busy(player);
     const NativeLevel level;
-    const RunEnd end = level ? run(player, current) : RunEnd::Cut;
-    if (end == RunEnd::Breakpoint) return ddBreakpointValue;
+    const RunState end = level ? run(player, current) : RunState::Cut;
+    if (end == RunState::Breakpoint) return ddBreakpointValue;
 
-    _ddActionValue result = end == RunEnd::Finished ? ddActionContext_popValue(*current) : ddNullValue;
+    _ddActionValue result = end == RunState::Finished ? ddActionContext_popValue(*current) : ddNullValue;
     ddActionContext_unwind(current);
     return result;
 }

@@ -72,15 +72,13 @@ inline void ddAction_doToNumber(_ddActionContext* context) {
 }
 
 inline void ddAction_doIncrement(_ddActionContext* context) {
-    applyUnary(context, [](const auto& a) {
-        return a.isInt() ? resultOf(wrappingAdd(a.asInt(), 1)) : ddActionValue_increment(a);
-    });
+    applyUnary(
+        context, [](int32_t a) { return wrappingAdd(a, 1); }, ddActionValue_increment);
 }
 
 inline void ddAction_doDecrement(_ddActionContext* context) {
-    applyUnary(context, [](const auto& a) {
-        return a.isInt() ? resultOf(wrappingSubtract(a.asInt(), 1)) : ddActionValue_decrement(a);
-    });
+    applyUnary(
+        context, [](int32_t a) { return wrappingSubtract(a, 1); }, ddActionValue_decrement);
 }
 
 inline void ddAction_doBitAnd(_ddActionContext* context) { applyToInts(context, std::bit_and()); }
@@ -98,15 +96,15 @@ inline void ddAction_doBitURShift(_ddActionContext* context) {
 // The fused forms, whose second operand is a constant.
 
 inline void ddAction_doSubtractInt(_ddActionContext* context, int32_t b) {
-    applyUnary(context, [b](const auto& a) {
-        return a.isInt() ? resultOf(wrappingSubtract(a.asInt(), b)) : resultOf(numberOf(a) - b);
-    });
+    applyUnary(
+        context, [b](int32_t a) { return wrappingSubtract(a, b); },
+        [b](const auto& a) { return resultOf(numberOf(a) - b); });
 }
 
 inline void ddAction_doMultiplyInt(_ddActionContext* context, int32_t b) {
-    applyUnary(context, [b](const auto& a) {
-        return a.isInt() ? resultOf(wrappingMultiply(a.asInt(), b)) : resultOf(numberOf(a) * b);
-    });
+    applyUnary(
+        context, [b](int32_t a) { return wrappingMultiply(a, b); },
+        [b](const auto& a) { return resultOf(numberOf(a) * b); });
 }
 
 /// An int when the quotient of two ints is one.

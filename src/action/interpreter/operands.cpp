@@ -9,8 +9,7 @@ void supplyMissingOperands(_ddActionStack* stack, size_t count) {
 }
 
 int compareTexts(std::string_view a, std::string_view b) {
-    ScriptTurn::chargeBytes(std::min(a.size(), b.size()));
-    return a.compare(b);
+    return ScriptTurn::chargeBytes(std::min(a.size(), b.size())) ? a.compare(b) : 0;
 }
 
 _ddActionValue concatenate(_ddActionContext* context, const _ddActionValue& a, const _ddActionValue& b) {

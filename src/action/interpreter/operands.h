@@ -13,7 +13,10 @@ inline double numberOf(const _ddActionValue& value) {
 }
 
 inline int32_t intOf(const _ddActionValue& value) {
-    return value.isInt() ? value.asInt() : ddActionValue_getIntValue(value);
+    if (value.isInt()) return value.asInt();
+    // Sums are doubles, and usually ones whose floor is their truncation.
+    const bool truncates = value.isDouble() && value.asDouble() >= 0 && value.asDouble() <= INT32_MAX;
+    return truncates ? static_cast<int32_t>(value.asDouble()) : ddActionValue_getIntValue(value);
 }
 
 inline bool truthOf(const _ddActionValue& value) {
@@ -25,8 +28,15 @@ inline ScriptText textOf(_ddActionContext* context, const _ddActionValue& value)
     return value.isString() ? value.asText() : ddActionValue_getStringValue_release(context, value);
 }
 
+/// The value may lie on the same stack.
+inline void pushCopy(_ddActionContext* context, const _ddActionValue& value) { context->stack.values.push_back(value); }
+
 inline int32_t popInt(_ddActionContext* context) { return intOf(ddActionContext_popValue(context)); }
-inline bool popTruth(_ddActionContext* context) { return truthOf(ddActionContext_popValue(context)); }
+inline bool popTruth(_ddActionContext* context) {
+    const bool truth = truthOf(ddActionStack_top(&context->stack));
+    ddActionStack_drop(&context->stack, 1);
+    return truth;
+}
 inline ScriptText popText(_ddActionContext* context) { return textOf(context, ddActionContext_popValue(context)); }
 /// A string or a text-field reference is wrapped. Null for a value that gives no object.
 inline Ref<_ddActionObject> popObject(_ddActionContext* context) {
@@ -49,6 +59,14 @@ template <class Operation>
     a = operation(a);
 }
 
+/// The same with an operation of its own from int to int.
+template <class IntOperation, class Operation>
+[[gnu::always_inline]] inline void applyUnary(_ddActionContext* context, IntOperation onInt, Operation otherwise) {
+    auto& values = context->stack.values;
+    if (values.empty() || !values.back().isInt()) return applyUnary(context, otherwise);
+    values.back() = dd_newActionValue_int(onInt(values.back().asInt()));
+}
+
 /// Replaces the two top values by `operation(a, b)`.
 template <class Operation>
 [[gnu::always_inline]] inline void applyBinary(_ddActionContext* context, Operation operation) {
@@ -65,7 +83,7 @@ inline _ddActionValue resultOf(double result) { return dd_newActionValue_double(
 inline _ddActionValue resultOf(bool result) { return dd_newActionValue_boolean(result); }
 inline _ddActionValue resultOf(ScriptText result) { return dd_newActionValue_string_noCopy(std::move(result)); }
 
-/// As strcmp. The turn pays for long texts.
+/// As strcmp. The turn pays for long texts; when it cannot, they count as equal.
 int compareTexts(std::string_view a, std::string_view b);
 /// The text of `a` followed by that of `b`; null when that would be too long.
 _ddActionValue concatenate(_ddActionContext* context, const _ddActionValue& a, const _ddActionValue& b);

@@ -36,10 +36,12 @@ _ddActionValue mixedOrder(Order order, const _ddActionValue& a, const _ddActionV
     return numericOrder(order, numberOf(a), numberOf(b));
 }
 
-_ddActionValue mixedSum(_ddActionContext* context, const _ddActionValue& a, const _ddActionValue& b) {
-    if (b.isUndefined()) return a;
-    if (a.isUndefined()) return b;
-    return a.isString() || b.isString() ? concatenate(context, a, b) : resultOf(numberOf(a) + numberOf(b));
+void ddAction_doAdd2(_ddActionContext* context) {
+    applyBinary(context, [&](const _ddActionValue& a, const _ddActionValue& b) {
+        if (b.isUndefined()) return a;
+        if (a.isUndefined()) return b;
+        return a.isString() || b.isString() ? concatenate(context, a, b) : resultOf(numberOf(a) + numberOf(b));
+    });
 }
 
 void ddAction_doStrictEquals(_ddActionContext* context) {

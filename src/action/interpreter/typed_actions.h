@@ -16,7 +16,6 @@ constexpr bool isInOrder(Order order, T a, T b) {
 // The rules of the plain actions, for operands that are not both numbers.
 bool mixedEquals(_ddActionContext* context, const _ddActionValue& a, const _ddActionValue& b);
 _ddActionValue mixedOrder(Order order, const _ddActionValue& a, const _ddActionValue& b);
-_ddActionValue mixedSum(_ddActionContext* context, const _ddActionValue& a, const _ddActionValue& b);
 
 /// Undefined with NaN.
 inline _ddActionValue numericOrder(Order order, double a, double b) {
@@ -40,10 +39,13 @@ inline void ddAction_doEquals2(_ddActionContext* context) {
 
 void ddAction_doStrictEquals(_ddActionContext* context);
 
-inline void ddAction_doAdd2(_ddActionContext* context) {
-    applyBinary(context, [context](const auto& a, const auto& b) {
-        return a.isNumber() && b.isNumber() ? resultOf(numberOf(a) + numberOf(b)) : mixedSum(context, a, b);
-    });
+void ddAction_doAdd2(_ddActionContext* context);
+/// Add2 for two numbers, when it runs no script. False, and nothing is done, for any other operands.
+inline bool addNumbers(_ddActionContext* context) {
+    auto& values = context->stack.values;
+    if (values.size() < 2 || !values.back().isNumber() || !values.end()[-2].isNumber()) return false;
+    applyBinary(context, [](const auto& a, const auto& b) { return resultOf(numberOf(a) + numberOf(b)); });
+    return true;
 }
 
 // The fused forms, whose second operand is a constant.
@@ -65,10 +67,9 @@ inline void ddAction_doGreaterNumber(_ddActionContext* context, double b) {
 }
 
 inline void ddAction_doAdd2Int(_ddActionContext* context, int32_t b) {
-    applyUnary(context, [context, b](const auto& a) {
-        if (a.isInt()) return resultOf(wrappingAdd(a.asInt(), b));
-        return a.isString() ? concatenate(context, a, resultOf(b)) : resultOf(numberOf(a) + b);
-    });
+    applyUnary(
+        context, [b](int32_t a) { return wrappingAdd(a, b); },
+        [=](const auto& a) { return a.isString() ? concatenate(context, a, resultOf(b)) : resultOf(numberOf(a) + b); });
 }
 
 /// Never a concatenation.

@@ -1,8 +1,31 @@
 // The actions that read, write, define and delete variables, members and registers.
 #pragma once
 
+#include "action/classes/movie_clip_members.h"
 #include "action/interpreter/operands.h"
 #include "action/interpreter/variables.h"
+
+/// Plain objects and clips answer a plain name from their own table before all else, so most reads need no call of
+/// their hooks. Null proves nothing.
+inline const _ddActionValue* peekProperty(const _ddActionObject* object, const ScriptText& name) {
+    const GetPropertyHook hook = object ? object->getPropertyHook : nullptr;
+    if (hook != ddActionMovieClip_getProperty && hook != ddActionObject_getProperty_default) return nullptr;
+    const _ddActionHashEntry* entry = ddActionHash_peekEntry(&object->properties, name);
+    return entry && !entry->value.isUndefined() ? &entry->value : nullptr;
+}
+
+// ddAction_pushVariable and ddAction_pushMember for those reads. False, and nothing is done, for any other.
+inline bool pushPeekedVariable(_ddActionContext* context, const ScriptText& name) {
+    const _ddActionValue* value = peekProperty(context->scope.get(), name);
+    if (!value || name.isPath()) return false;
+    pushCopy(context, *value);
+    return true;
+}
+inline bool pushPeekedMember(_ddActionContext* context, const ScriptText& name) {
+    const _ddActionValue* value = peekProperty(heldObject(ddActionStack_top(&context->stack)), name);
+    if (value) context->stack.values.back() = *value;
+    return value != nullptr;
+}
 
 inline void ddAction_pushVariable(_ddActionContext* context, const ScriptText& name) {
     ddActionContext_pushValue(context, action_getNamed(context, name));

@@ -26,7 +26,7 @@ bool answers(_ddActionContext* context, _ddActionObject* object, const ScriptTex
 }
 
 /// What a variable is when the scope object does not have it.
-_ddActionValue getFromOuterScopes(_ddActionContext* context, const ScriptText& name) {
+[[gnu::noinline]] _ddActionValue getFromOuterScopes(_ddActionContext* context, const ScriptText& name) {
     if (const Ref<_ddActionObject> creator = creationScopeOf(context)) {
         _ddActionValue value = ddActionObject_getProperty(context, creator.get(), name);
         if (!value.isUndefined()) return value;
@@ -41,8 +41,14 @@ _ddActionValue getFromOuterScopes(_ddActionContext* context, const ScriptText& n
     return ddActionObject_getProperty(context, globalsOf(context), name);
 }
 
+_ddActionValue getVariable(_ddActionContext* context, const ScriptText& name) {
+    _ddActionValue value = ddActionObject_getProperty(context, context->scope.get(), name);
+    if (value.isUndefined()) value = getFromOuterScopes(context, name);
+    return value;
+}
+
 /// Where a variable is set when the scope object does not have it.
-Ref<_ddActionObject> outerHolderOf(_ddActionContext* context, const ScriptText& name) {
+[[gnu::noinline]] Ref<_ddActionObject> outerHolderOf(_ddActionContext* context, const ScriptText& name) {
     if (fallsThrough(context)) {
         context = context->next;
         if (answers(context, context->scope.get(), name)) return context->scope;
@@ -57,9 +63,7 @@ Ref<_ddActionObject> outerHolderOf(_ddActionContext* context, const ScriptText& 
 
 _ddActionValue action_getNamed(_ddActionContext* context, const ScriptText& name) {
     if (name.isPath()) return getSlashPath(context, name);
-    _ddActionValue value = ddActionObject_getProperty(context, context->scope.get(), name);
-    if (value.isUndefined()) return getFromOuterScopes(context, name);
-    return value;
+    return getVariable(context, name);
 }
 
 void ddAction_setVariable(_ddActionContext* context, const ScriptText& name, const _ddActionValue& value) {

@@ -81,6 +81,28 @@ TEST_F(Variables, PathsSplitAtSlashesThenPointsThenColons) {
     EXPECT_EQ(eval(var("a.b.c")), "undefined");
 }
 
+TEST_F(Variables, AnswerTheSameOnceTheirNamesAreKnown) {
+    const Expr list = var("list");
+    const auto traceAll = [](const Exprs& values) {
+        ActionBuilder actions;
+        for (const Expr& value : values) actions.append(trace(value));
+        return actions;
+    };
+    run({self.set("a.b", "literal"), set("a", object({{"b", "path"}})), set("g", undefined()),
+         global.set("g", "global"), set("list", array({"element"})), var("a").set("this", "stored"),
+         var("a").set("gap", undefined()), var("a").set("__proto__", object({{"gap", "inherited"}})),
+         with(list, {local("0", "local"), forLoop("n", 0, 2, {trace(self.member("list").member("0"))})}),
+         forLoop("i", 0, 2,
+                 traceAll({var("a.b"), self.member("a.b"), var("g"), var("a").member("gap"),
+                           typeOf(var("a").member("this")), object({{"only", "held"}}).member("only")}))});
+    EXPECT_THAT(takeTraces(), ElementsAre("element", "element", "path", "literal", "global", "inherited", "object",
+                                          "held", "path", "literal", "global", "inherited", "object", "held"));
+
+    // A local of a display property's name does not keep an assignment from the display.
+    run({define("move", {"_x"}, {forLoop("i", 0, 3, {set("_x", var("i"))})}), call("move", {0})});
+    EXPECT_EQ(eval(var("_x")), "2.0");
+}
+
 TEST_F(Variables, ADottedPathForNativesStartsAtAVariable) {
     run(global.set("g", object({{"text", "abc"}})));
     _ddActionContext context(player(), root());
