@@ -27,6 +27,8 @@ public:
     static constexpr size_t kStepsPerObject = 8;
     /// What asking the host for a file costs, besides its bytes.
     static constexpr size_t kStepsPerFileAccess = 1000;
+    /// What any other call to the host costs, besides its texts.
+    static constexpr size_t kStepsPerHostCall = 1000;
 
     ScriptTurn() noexcept {
         if (budget_.openTurns++ == 0) {

@@ -1,6 +1,17 @@
 #include "foundation/host_data_calls.h"
 
+#include "foundation/file_system.h"
 #include "foundation/jni/facade.h"
+
+namespace {
+
+MallocText askForScreen(const char* method, const char* name, const char* screen) {
+    const std::string present = PetFileSystem::GetScreenKey();
+    if (screen && std::string_view(screen) == kAnyScreen) screen = present.c_str();
+    return callHost(method, "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;", name, screen).text();
+}
+
+}  // namespace
 
 MallocText CallJavaGetI18nMessage(const char* key) {
     const JavaAnswer answer = callHost("getI18nMessage", "(Ljava/lang/String;)Ljava/lang/String;", key);
@@ -42,13 +53,11 @@ MallocText CallJavaGetUserProperty(const char* name) {
 }
 
 MallocText CallJavaGetFilePathByName(const char* name, const char* screen) {
-    return callHost("getFilePathByName", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;", name, screen)
-        .text();
+    return askForScreen("getFilePathByName", name, screen);
 }
 
 MallocText CallJavaGetCipherKeyByName(const char* name, const char* screen) {
-    return callHost("getCipherKeyByName", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;", name, screen)
-        .text();
+    return askForScreen("getCipherKeyByName", name, screen);
 }
 
 int CallJavaIsDependenceResourceVersion() { return callHost("isDependenceResourceVersion", "()I").integer(); }

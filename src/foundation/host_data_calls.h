@@ -23,7 +23,8 @@ MallocText CallJavaGetDefinedKey(const char* key);
 void CallJavaSetDefinedKey(const char* key, const char* value);
 MallocText CallJavaGetUserProperty(const char* name);
 
-/// `screen` is PetFileSystem::GetScreenKey().
+/// The host files its resources by screen size. For this `screen` it is told the present one.
+inline constexpr char kAnyScreen[] = "all";
 MallocText CallJavaGetFilePathByName(const char* name, const char* screen);
 MallocText CallJavaGetCipherKeyByName(const char* name, const char* screen);
 int CallJavaIsDependenceResourceVersion();

@@ -56,12 +56,12 @@ void CallJavaSetProgressNum(int progress) { callHost("setProgressNum", "(I)V", p
 
 void CallJavaStopWaitingDialog() { CallVoidMethod("stopWaitingDialog"); }
 
-void CallJavaShowToast(const char* text, int duration, int position, const char* extra) {
-    callHost("showToast", "(Ljava/lang/String;IILjava/lang/String;)V", text, duration, position, extra);
+void CallJavaShowToast(const char* text, int position, int duration, const char* extra) {
+    callHost("showToast", "(Ljava/lang/String;IILjava/lang/String;)V", text, position, duration, extra);
 }
 
-void CallJavaShowToastInLiveWallpaper(const char* text, int duration, int position, const char* extra) {
-    callHost("showToastInLiveWallpaper", "(Ljava/lang/String;IILjava/lang/String;)V", text, duration, position, extra);
+void CallJavaShowToastInLiveWallpaper(const char* text, int position, int duration, const char* extra) {
+    callHost("showToastInLiveWallpaper", "(Ljava/lang/String;IILjava/lang/String;)V", text, position, duration, extra);
 }
 
 void CallJavaDoNoticesFunction(const char* kind, const char* content) {

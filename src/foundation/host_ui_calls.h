@@ -26,8 +26,8 @@ void CallJavaStopWaitingDialog();
 /// The host has no method for this.
 inline void CallJavaStopDialogInTwoThreads() {}
 
-void CallJavaShowToast(const char* text, int duration, int position, const char* extra);
-void CallJavaShowToastInLiveWallpaper(const char* text, int duration, int position, const char* extra);
+void CallJavaShowToast(const char* text, int position, int duration, const char* extra);
+void CallJavaShowToastInLiveWallpaper(const char* text, int position, int duration, const char* extra);
 void CallJavaDoNoticesFunction(const char* kind, const char* content);
 
 bool CallJavaSetWallPaperFromFlash(const char* path);

@@ -45,6 +45,12 @@ inline constexpr int kQueuedActionsPerTurn = 100'000;
 inline constexpr int kLiveTasks = 1000;
 /// Loads into clips that wait for their time, and those that wait for a download.
 inline constexpr size_t kWaitingLoads = 1000;
+/// Downloads that scripts have running, and uploads whose reports they hear.
+inline constexpr size_t kTransfers = 1000;
+/// Running downloads that stay known when the movies that started them are gone.
+inline constexpr size_t kInheritedDownloads = 16;
+/// The path that a script downloads to.
+inline constexpr size_t kPathBytes = 4096;
 /// Interval timers of one player.
 inline constexpr size_t kIntervalTimers = 10'000;
 
@@ -53,7 +59,8 @@ inline constexpr size_t kPlayingSounds = 32;
 /// The files that all Sound objects have loaded.
 inline constexpr size_t kLoadedSoundBytes = 64 * kMiB;
 
-/// Touch points, and gestures, that wait for a frame. They pile up while a movie is paused.
+/// Touch points, and gestures, that wait for a frame. They pile up while a movie is paused. Also sensor
+/// samples, and progress reports, that wait for the draw thread.
 inline constexpr size_t kQueuedInputs = 1024;
 
 }  // namespace limits

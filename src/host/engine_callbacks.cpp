@@ -38,6 +38,7 @@ void CFlashEngine::RegisterFunctions() {
     iDataProvider = ASDataProvider::NewL();
     ASDataProvider::RegisterExternFunction(*this);
     RegisterExternFunction(GetFlashExternMethods());
+    RegisterExternFunction(GetFlashConnectionMethods());
 }
 
 void CFlashEngine::RegisterExternFunction(std::span<const TExternFunction2> table) {

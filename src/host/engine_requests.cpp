@@ -1,6 +1,7 @@
 // What the start of a frame does about the requests that scripts and the host have left with the player.
 #include "host/flash_engine.h"
 #include "host/flash_tls_engine.h"
+#include "host/sensor_class.h"
 #include "player/display/draw_clip.h"
 
 FrameResult CFlashEngine::CheckPlayer() {
@@ -86,6 +87,7 @@ void CFlashEngine::DestroyAsidePlayer() {
     FlashTlsEngine::SetLastSWF(nullptr);
     FlashTlsEngine::SetPauseCbkManger(nullptr);
     iAsideImage = {};
+    stopSensorOf(iAsidePlayer.get());
     dd_destroyPausePlayer(iAsidePlayer.release());
 }
 

@@ -8,6 +8,8 @@
 #include "graphics/render.h"
 #include "host/extensions/data_provider.h"
 #include "host/flash_tls_engine.h"
+#include "host/script_downloader.h"
+#include "host/sensor_class.h"
 #include "player/media_player_shell.h"
 #include "player/sound/sound_mixer.h"
 
@@ -41,6 +43,8 @@ CFlashEngine::~CFlashEngine() {
     ClearFlashMsg();
     iEnv = nullptr;
     iDataProvider.reset();
+    closeSensorSource();
+    ASDownloader::Destroy();
     FlashTlsEngine::Destroy();
     FlashTlsEngine::DestroyAllActionClass();
     closeSoundOutput();
@@ -124,7 +128,10 @@ PlayerPtr CFlashEngine::TakePlayer() {
 
 void CFlashEngine::DestroyPlayer() {
     // A player's end is announced to the host, which may answer with a load.
-    while (const PlayerPtr player = TakePlayer()) UnRegisterAllCallBack();
+    while (const PlayerPtr player = TakePlayer()) {
+        UnRegisterAllCallBack();
+        stopSensorOf(player.get());
+    }
 }
 
 bool CFlashEngine::IsBusy() const {

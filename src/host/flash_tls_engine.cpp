@@ -11,6 +11,7 @@
 #include "host/callback_table.h"
 #include "host/flash_download.h"
 #include "host/flash_load_timer.h"
+#include "host/sensor_class.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ void FlashTlsEngine::InitAllActionClass() {
 
 _ddActionObject* FlashTlsEngine::GlobalObject() {
     InitTlsData();
-    return buildGlobalObject();
+    return buildGlobalObject(dd_initSensorClass);
 }
 
 void FlashTlsEngine::DestroyAllActionClass() { destroyBuiltins(); }

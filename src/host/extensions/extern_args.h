@@ -1,9 +1,10 @@
 // What an extension function is given. It is written against this view, and goes into its table through `externEntry`:
 //
-//     _ddActionValue Extern_getValueByKey(const ExternArgs& args);
-//     {externEntry<Extern_getValueByKey>, "getValueByKey", 1},
+//     _ddActionValue Extern_setDisplay(const ExternArgs& args);
+//     {externEntry<Extern_setDisplay>, "setDisplay", 2},
 #pragma once
 
+#include <algorithm>
 #include <optional>
 
 #include "action/object.h"
@@ -23,6 +24,15 @@ public:
     /// The text of a string, which lasts for the call; null for any other value.
     const char* stringAt(int index) const noexcept {
         return (*this)[index].isString() ? (*this)[index].asText().c_str() : nullptr;
+    }
+    /// Null for an empty string too.
+    const char* filledStringAt(int index) const noexcept {
+        const char* text = stringAt(index);
+        return text && *text ? text : nullptr;
+    }
+    bool startsWithStrings(int count) const noexcept {
+        return count <= count_ &&
+               std::all_of(arguments_, arguments_ + count, [](auto& value) { return value.isString(); });
     }
     /// None for any value but an int.
     std::optional<int32_t> intAt(int index) const noexcept {

@@ -11,3 +11,7 @@ std::span<const TExternFunction2> GetEngineExternMethods();
 /// Those that reach the host's services.
 std::span<const TExternFunction2> GetFlashExternMethods();
 inline int GetFlashExternMethodNum() { return static_cast<int>(GetFlashExternMethods().size()); }
+
+/// Those that download and upload.
+std::span<const TExternFunction2> GetFlashConnectionMethods();
+inline int GetFlashConnectionMethodNum() { return static_cast<int>(GetFlashConnectionMethods().size()); }

@@ -5,6 +5,7 @@
 #include "foundation/java_download.h"
 #include "foundation/jni/java_text.h"
 #include "host/flash_engine.h"
+#include "host/live_wallpaper.h"
 #include "host/natives/native_row.h"
 #include "host/natives/native_tables.h"
 
@@ -46,6 +47,16 @@ void nHandlePhoneStateEvent(JNIEnv* env, jintArray numbers) {
     HandlePhoneStateEvent(state);
 }
 
+void nIPCLiveWallpaperInvokeMainProcess(JNIEnv* env, jstring message) {
+    if (const MallocText text = CnvJstringToChar(env, message)) IPCSendMsgToFlash(text.get());
+}
+
+void IPCMainProcessInvokeLiveWallpaperJNI(JNIEnv* env, jstring message) {
+    auto* wallpaper = pluginNamed<LiveWallpaper>(LiveWallpaper::kClassName);
+    const MallocText text = CnvJstringToChar(env, message);
+    if (wallpaper && text) wallpaper->IPCMainProcessInvokeLiveWallpaper(text.get());
+}
+
 }  // namespace
 
 NativeTable GetHttpClientMethods() {
@@ -60,6 +71,14 @@ NativeTable GetFlashCallBackMethods() {
     static const JNINativeMethod rows[] = {
         nativeRow<nOnReceivePacket>("onReceivePacket", "(Ljava/lang/String;Ljava/lang/String;I)V"),
         nativeRow<nHandlePhoneStateEvent>("handlePhoneStateEvent", "([I)V"),
+        nativeRow<nIPCLiveWallpaperInvokeMainProcess>("ipcLiveWallpaperInvokeMainProcess", "(Ljava/lang/String;)V"),
+    };
+    return rows;
+}
+
+NativeTable GetLiveWallpaperMethods() {
+    static const JNINativeMethod rows[] = {
+        nativeRow<IPCMainProcessInvokeLiveWallpaperJNI>("ipcMainProcessInvokeLiveWallpaper", "(Ljava/lang/String;)V"),
     };
     return rows;
 }

@@ -1,5 +1,5 @@
 // The natives that drive the engine. Those that the host's UI and drawing threads go on calling while a script shows a
-// dialog (touch, keys, gestures, callback, the image lock, nDraw, capture) never wait for the engine lock.
+// dialog (touch, keys, gestures, sensors, callback, the image lock, nDraw, capture) never wait for the engine lock.
 #include "android/graphics_jni.h"
 #include "foundation/PetThread/thread.h"
 #include "foundation/jni/java_text.h"
@@ -8,6 +8,7 @@
 #include "host/java_values.h"
 #include "host/natives/native_row.h"
 #include "host/natives/native_tables.h"
+#include "host/sensor.h"
 #include "player/sound/audio_stream_player.h"
 
 namespace {
@@ -56,6 +57,14 @@ jboolean onScroll(JNIEnv*, jfloat a, jfloat b, jfloat c, jfloat d, jfloat e, jfl
 jboolean onFling(JNIEnv*, jfloat a, jfloat b, jfloat c, jfloat d, jfloat e, jfloat f) {
     const EnginePin engine(kExisting);
     return engine && engine->onFling({a, b, c, d, e, f});
+}
+
+void onSensorDataChanged(JNIEnv* env, jint count, jfloatArray values) {
+    std::array<jfloat, TSensorData::kMaxValues> sample{};
+    const jsize length = values ? std::min({count, env->GetArrayLength(values), jsize{sample.size()}}) : 0;
+    if (length <= 0) return;
+    env->GetFloatArrayRegion(values, 0, length, sample.data());
+    CSensor::OnSensorDataChanged(std::span(sample).first(length));
 }
 
 jint load(JNIEnv* env, jstring path, jint width, jint height, jint x, jint y) {
@@ -195,6 +204,7 @@ NativeTable GetFlashEngineMethods() {
         nativeRow<onFling>("onFling", "(FFFFFF)Z"),
         nativeRow<nRun, -1>("nRun", "()I"),
         nativeRow<nSetDrawView>("nSetDrawView", "(Lcom/zemla/IDrawable;Z)V"),
+        nativeRow<onSensorDataChanged>("onSensorChanged", "(I[F)V"),
         nativeRow<sizeChanged>("sizeChanged", "(IIIII)V"),
         nativeRow<lockImage>("lockImage", "()V"),
         nativeRow<unlockImage>("unlockImage", "()V"),

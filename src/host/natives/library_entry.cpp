@@ -11,6 +11,7 @@
 #include "foundation/timer.h"
 #include "host/flash_engine.h"
 #include "host/java_values.h"
+#include "host/live_wallpaper.h"
 #include "host/natives/native_tables.h"
 #include "player/media_player_shell.h"
 #include "player/sound/sound_mixer.h"
@@ -18,13 +19,16 @@
 namespace {
 
 [[maybe_unused]] const int kEngineAnchor = LinkStaticDLLCFlashEngine();
+[[maybe_unused]] const int kWallpaperAnchor = LinkStaticDLLLiveWallpaper();
 
 void startLibrary(JNIEnv* env) {
     MPetPluginObserver::SetInstance(std::make_unique<QuillbyFrame>().release());
+    // Making a plug-in takes the engine lock, for which the first message could not wait while a dialog is open.
+    pluginNamed<LiveWallpaper>(LiveWallpaper::kClassName);
 
     // A table that the host's class refuses is skipped.
     for (const auto table : {GetQuillbyMethods, GetCommonModuleMethods, GetFlashEngineMethods, GetHttpClientMethods,
-                             GetFlashCallBackMethods, GetMediaPlayerShellMethods}) {
+                             GetFlashCallBackMethods, GetLiveWallpaperMethods, GetMediaPlayerShellMethods}) {
         jniRegisterNativeMethods(env, kNativesClass, table());
     }
     loadValueClasses(env);

@@ -14,6 +14,7 @@ NativeTable GetCommonModuleMethods();
 NativeTable GetFlashEngineMethods();
 NativeTable GetHttpClientMethods();
 NativeTable GetFlashCallBackMethods();
+NativeTable GetLiveWallpaperMethods();
 NativeTable GetMediaPlayerShellMethods();
 
 inline int GetQuillbyMethodNum() { return static_cast<int>(GetQuillbyMethods().size()); }
@@ -21,4 +22,5 @@ inline int GetCommonModuleMethodNum() { return static_cast<int>(GetCommonModuleM
 inline int GetFlashEngineMethodNum() { return static_cast<int>(GetFlashEngineMethods().size()); }
 inline int GetHttpClientMethodNum() { return static_cast<int>(GetHttpClientMethods().size()); }
 inline int GetFlashCallBackMethodNum() { return static_cast<int>(GetFlashCallBackMethods().size()); }
+inline int GetLiveWallpaperMethodNum() { return static_cast<int>(GetLiveWallpaperMethods().size()); }
 inline int GetMediaPlayerShellMethodNum() { return static_cast<int>(GetMediaPlayerShellMethods().size()); }

@@ -1,0 +1,147 @@
+#include "host/script_downloader.h"
+
+#include <algorithm>
+#include <ctime>
+#include <utility>
+
+#include "foundation/immortal.h"
+#include "foundation/numeric.h"
+#include "host/flash_engine.h"
+#include "host/flash_tls_engine.h"
+#include "host/tallied_data.h"
+
+namespace {
+
+constexpr uint32_t kReportMessage = 1;
+
+struct Report final : TalliedData<Report> {
+    Report(std::string id, CallBackValues values, bool isLast)
+        : id(std::move(id)), values(std::move(values)), isLast(isLast) {}
+
+    std::string id;
+    CallBackValues values;
+    bool isLast;
+};
+
+std::unique_ptr<ASDownloader>& instanceSlot() {
+    static Immortal<std::unique_ptr<ASDownloader>> sInstance;
+    return *sInstance;
+}
+
+/// Also when its movie has been set aside since.
+void forgetCallBack(std::string_view id) {
+    CFlashEngine::GetInstance()->UnRegisterCallBackFunction(id);
+    if (CCallBackManger* aside = FlashTlsEngine::PauseCbkManger()) aside->DelCallBackFunc(id);
+}
+
+}  // namespace
+
+CActionObserver::CActionObserver(std::string localPath, int32_t expectedSize, int64_t idNumber)
+    : downloader_(ASDownloader::GetInstance()),
+      id_("downid_" + std::to_string(idNumber)),
+      localPath_(std::move(localPath)),
+      expectedSize_(expectedSize),
+      player_(FlashTlsEngine::Player()) {}
+
+CActionObserver::~CActionObserver() { CJavaDownload::GetInstance()->Forget(this); }
+
+void CActionObserver::Cancel() const { forgetCallBack(id_); }
+
+void CActionObserver::ClientBodyReceived(const char*, int length) {
+    received_ = clampToInt32(int64_t{received_} + length);
+    // Each report carries the sum, so a later one makes up for those that are dropped.
+    if (Report::waiting() < limits::kQueuedInputs) report(intValues({expectedSize_, received_, 0}));
+}
+
+void CActionObserver::ClientFinish() {
+    done_ = true;
+    report(intValues({expectedSize_, expectedSize_, 0}));
+}
+
+void CActionObserver::ClientError(int code) {
+    done_ = true;
+    report({ddNullValue, ddNullValue, dd_newActionValue_int(code)});
+}
+
+void CActionObserver::report(CallBackValues values) const {
+    if (postToDrawThread(downloader_, kReportMessage, std::make_unique<Report>(id_, values, done_))) return;
+    // There is no draw thread yet, so it waits for the first frame.
+    if (const EnginePin engine{EngineLookup::kExisting}) {
+        engine->PostFlashMsg(std::make_unique<CallBackMsg>(id_, std::move(values)));
+    }
+}
+
+ASDownloader* ASDownloader::GetInstance() {
+    if (!instanceSlot()) instanceSlot() = std::make_unique<ASDownloader>();
+    return instanceSlot().get();
+}
+
+void ASDownloader::Destroy() { instanceSlot().reset(); }
+
+int64_t ASDownloader::GetDownloadId() {
+    static int64_t counter = std::time(nullptr);
+    return ++counter;
+}
+
+bool ASDownloader::HasRoom() const {
+    // Last reports are never dropped, so those that wait count as well.
+    return observers_.size() < limits::kTransfers && Report::waiting() < limits::kQueuedInputs + limits::kTransfers;
+}
+
+int ASDownloader::Download(const char* url, std::unique_ptr<CActionObserver> observer) {
+    // The host may run a script that cancels the download, so nothing of the observer is lent.
+    const std::string id = observer->id();
+    const std::string localPath = observer->localPath();
+    CActionObserver* listed = observers_.emplace_back(std::move(observer)).get();
+    const int result = CJavaDownload::GetInstance()->Download(url, localPath.c_str(), listed);
+    if (result != 0 && !IsDone(id)) CancelDownload(id);
+    return result;
+}
+
+std::string ASDownloader::NewUploadId() {
+    std::erase_if(uploads_, [](const Upload& upload) { return !upload.player; });
+    if (uploads_.size() >= limits::kTransfers) {
+        forgetCallBack(uploads_.front().id);
+        uploads_.pop_front();
+    }
+    uploads_.push_back({"loadid_" + std::to_string(GetDownloadId()), FlashTlsEngine::Player()});
+    return uploads_.back().id;
+}
+
+void ASDownloader::ClearDownloaders() {
+    size_t outlived = 0;
+    for (size_t i = observers_.size(); i-- > 0;) {
+        const CActionObserver& observer = *observers_[i];
+        if (observer.isDone() || (observer.hasOutlivedItsMovie() && ++outlived > limits::kInheritedDownloads)) {
+            observers_[i].reset();
+        }
+    }
+    std::erase(observers_, nullptr);
+}
+
+CActionObserver* ASDownloader::Find(std::string_view id) const {
+    ScriptTurn::charge(observers_.size());
+    const auto found = std::ranges::find(observers_, id, &CActionObserver::id);
+    return found != observers_.end() ? found->get() : nullptr;
+}
+
+bool ASDownloader::IsDone(std::string_view id) const {
+    const CActionObserver* observer = Find(id);
+    return observer && observer->isDone();
+}
+
+bool ASDownloader::CancelDownload(std::string_view id) {
+    const CActionObserver* observer = Find(id);
+    if (!observer) return false;
+    observer->Cancel();
+    // Once it is done, its path may be another download's.
+    if (!observer->isDone()) CJavaDownload::GetInstance()->Cancel(observer->localPath().c_str());
+    std::erase_if(observers_, [observer](const auto& listed) { return listed.get() == observer; });
+    return true;
+}
+
+void ASDownloader::OnMessage(Message* message) {
+    auto& report = static_cast<Report&>(*message->data);
+    CFlashEngine::GetInstance()->CallBack(report.id, std::move(report.values));
+    if (report.isLast) forgetCallBack(report.id);
+}

@@ -1,0 +1,95 @@
+// The downloads and uploads that scripts start. Each has an id, which is also the name of its script callback.
+//
+// The host reports a download under the download table's lock, so a report is only ever posted, on whichever thread it
+// comes. All else belongs to the engine lock.
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/PetThread/message.h"
+#include "foundation/java_download.h"
+#include "foundation/weak.h"
+#include "host/engine_interface.h"
+
+struct _ddPlayer;
+
+class CActionObserver final : public MHTTPClientObserver {
+public:
+    /// For the current movie.
+    CActionObserver(std::string localPath, int32_t expectedSize, int64_t idNumber);
+    ~CActionObserver() override;
+
+    const std::string& id() const { return id_; }
+    const std::string& localPath() const { return localPath_; }
+    /// True from the last report on, be that the end or an error.
+    bool isDone() const { return done_; }
+    bool hasOutlivedItsMovie() const { return !player_; }
+
+    /// The script hears no more of it.
+    void Cancel() const;
+
+    void ClientHeaderReceived(const THTTPRespHdr&) override { received_ = 0; }
+    void ClientBodyReceived(const char* data, int length) override;
+    void ClientFinish() override;
+    void ClientError(int code) override;
+    using MHTTPClientObserver::ClientError;
+    using MHTTPClientObserver::ClientFinish;
+
+private:
+    void report(CallBackValues values) const;
+
+    MessageHandler* const downloader_;
+    const std::string id_;
+    const std::string localPath_;
+    const int32_t expectedSize_;
+    const Weak<_ddPlayer> player_;
+    int32_t received_ = 0;  // Under the download table's lock.
+    std::atomic<bool> done_ = false;
+};
+
+class ASDownloader final : public MessageHandler {
+public:
+    /// Made at first use.
+    static ASDownloader* GetInstance();
+    /// For the engine's end. The host's transfers go on.
+    static void Destroy();
+
+    /// The next number for an id. None comes twice in a process.
+    static int64_t GetDownloadId();
+
+    /// False at the ceiling for transfers.
+    bool HasRoom() const;
+    /// The observer's callback is registered already, since the host may answer at once. 0, or -1 when the host did not
+    /// take the request.
+    int Download(const char* url, std::unique_ptr<CActionObserver> observer);
+    /// The id of a new upload. Only the host knows when one has ended, so beyond the ceiling the oldest loses its
+    /// callback.
+    std::string NewUploadId();
+
+    /// Drops the downloads that are done, and all but the latest few of movies that are gone: the next movie may ask
+    /// after those.
+    void ClearDownloaders();
+
+    CActionObserver* Find(std::string_view id) const;
+    bool IsDone(std::string_view id) const;
+    /// False for an unknown id.
+    bool CancelDownload(std::string_view id);
+    bool ContinueDownload(std::string_view id) const { return Find(id) != nullptr; }
+
+private:
+    struct Upload {
+        std::string id;
+        Weak<_ddPlayer> player;
+    };
+
+    void OnMessage(Message* message) override;
+
+    // Both in the order of their start.
+    std::vector<std::unique_ptr<CActionObserver>> observers_;
+    std::deque<Upload> uploads_;
+};
