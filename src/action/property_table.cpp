@@ -133,7 +133,8 @@ void ddActionHash_removeValue(_ddActionHash* table, const ScriptText& name) {
 
 void ddActionHash_removeChild(_ddActionHash* table, const ScriptText& name, const _ddActionObject* child) {
     const auto holdsChild = [child](const _ddActionHashEntry& entry) { return heldObject(entry.value) == child; };
-    if (child) takeUnlessPermanent(table, findLink(table, name.hash(), holdsChild));
+    // Children may share one name by the thousand. Past the ceiling the entry stays, holding a detached object.
+    if (child && !ScriptTurn::exhausted()) takeUnlessPermanent(table, findLink(table, name.hash(), holdsChild));
 }
 
 Link ddActionHash_takeLocal(_ddActionHash* table, uint32_t hash, uint32_t serial) noexcept {

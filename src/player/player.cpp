@@ -83,6 +83,7 @@ void retireMovie(_ddPlayer* player) {
 _ddPlayer::_ddPlayer() = default;
 
 _ddPlayer::~_ddPlayer() {
+    const ScriptTurn turn;
     clearWeakLinks();
     cancelWaitingLoads();
     // Drawables reach into their player as they end, so they go while all of it is still there.

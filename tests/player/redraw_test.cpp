@@ -175,9 +175,8 @@ private:
          }},
         {"mask",
          [&](auto clip) {
-             stage_.run(set("chosen", null()));
              ddActionObject_setProperty2(stage_.rootObject(), "chosen", dd_newActionValue_object(anyClip()->object));
-             if (upTo(2) == 0) script(clip, self_.call("setMask", {var("_root")["chosen"]}));
+             script(clip, self_.call("setMask", {var("_root")["chosen"]}));
          }},
         {"draw",
          [&](auto clip) {
@@ -333,6 +332,22 @@ TEST(BitmapCache, ShowsWhatTheUncachedClipShows) {
         }
         EXPECT_TRUE(cached.clip("box")->bitmapCache->image && cached.clip("box.dot")->bitmapCache->image);
         EXPECT_EQ(countDifferentPixels(plain.image(), cached.image(), 3), 0) << &change - changes;
+    }
+}
+
+TEST(BitmapCache, ShowsEveryKindOfContentInItsPlace) {
+    Stage plain(everythingMovie());
+    Stage cached(everythingMovie());
+    for (Stage* stage : {&plain, &cached}) {
+        stage->frame();
+        stage->run({var("field").set("_x", 60), var("_root").set("_x", 7)});
+    }
+    cached.run({var("_root").set("cacheAsBitmap", true), var("field").set("cacheAsBitmap", true),
+                var("layers").set("cacheAsBitmap", true), var("morph").set("cacheAsBitmap", true)});
+    for (int frame = 0; frame < 8; ++frame) {
+        plain.frame();
+        cached.frame();
+        EXPECT_EQ(countDifferentPixels(plain.image(), cached.image(), 4), 0) << "frame " << frame;
     }
 }
 

@@ -51,6 +51,13 @@ _ddMatrix outOfCache(const ddBitmapCache* cache, const _ddMatrix& matrix) {
     return ddMatrix_multiply(matrix, ddMatrix_invert(cache->cacheMatrix));
 }
 
+/// Where the image of that clip is shown: without a cache matrix, on the nearest whole pixels.
+_ddMatrix shownAt(const ddBitmapCache* cache, const _ddMatrix& matrix) {
+    if (cache->ownMatrix) return outOfCache(cache, matrix);
+    const auto snapped = [](int32_t at) { return pixelsToFixed(nearest(fixedToDouble(at))); };
+    return dd_makeTranslationMatrix(snapped(matrix.tx), snapped(matrix.ty));
+}
+
 /// From the pixels of the image to the cache's space.
 _ddMatrix outOfImage(const ddBitmapCache* cache) {
     return dd_makeTranslationMatrix(cache->contentRect.xmin, cache->contentRect.ymin);
@@ -113,10 +120,9 @@ void drawUncached(_ddDrawClip* clip, DrawTarget target, const _ddMatrix& matrix,
 }
 
 void drawImage(const ddBitmapCache* cache, _ddRender* render, const _ddMatrix& matrix) {
-    const _ddMatrix placement = ddMatrix_multiply(outOfCache(cache, matrix), outOfImage(cache));
+    const _ddMatrix placement = ddMatrix_multiply(shownAt(cache, matrix), outOfImage(cache));
     if (!cache->ownMatrix) {
-        const auto nearestPixel = [](int32_t at) { return static_cast<float>(nearest(fixedToDouble(at))); };
-        return render->canvas->drawBitmap(bitmapOf(cache), nearestPixel(placement.tx), nearestPixel(placement.ty));
+        return render->canvas->drawBitmap(bitmapOf(cache), fixedToFloat(placement.tx), fixedToFloat(placement.ty));
     }
 
     const SkMatrix mapping = ddMatrixToSkMatrix(placement);
@@ -171,8 +177,7 @@ void ddBitmapCache_getUpdateList(ddBitmapCache* cache, _ddDrawClip* clip, ddUpda
         cache->needsRedraw = true;
     }
 
-    const _ddMatrix outward = outOfCache(cache, matrix);
-    clip->bounds = ddMatrix_applyRect(outward, cache->ownMatrix ? cache->contentRect : content);
+    clip->bounds = ddMatrix_applyRect(shownAt(cache, matrix), cache->ownMatrix ? cache->contentRect : content);
     if (changed || matrix != cache->lastMatrix) ddUpdateList_includeChange(list, cache->drawnRect, clip->bounds);
     cache->drawnRect = clip->bounds;
     cache->lastMatrix = matrix;
@@ -190,7 +195,7 @@ void ddBitmapCache_drawInImage(ddBitmapCache* cache, _ddDrawClip* clip, const Dr
 }
 
 void ddBitmapCache_toContent(const ddBitmapCache* cache, int* x, int* y) {
-    ddMatrix_apply_inverse(outOfCache(cache, cache->lastMatrix), x, y);
+    ddMatrix_apply_inverse(shownAt(cache, cache->lastMatrix), x, y);
 }
 
 void ddBitmapCache_reDrawCache(ddBitmapCache* cache, const _ddMatrix& matrix, const _ddCXform& cxform,

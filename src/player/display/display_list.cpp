@@ -77,7 +77,7 @@ Place removeAt(_ddPlayer* player, ddDisplayList* list, Place place) {
 void ddDisplayList_clear(ddDisplayList* list) {
     while (!list->byDepth.empty()) {
         // Taken out first, so that the list is whole while the drawable ends.
-        const auto ending = list->byDepth.extract(list->byDepth.begin());
+        const auto ending = list->byDepth.extract(std::prev(list->byDepth.end()));
     }
 }
 
@@ -121,11 +121,12 @@ void ddDisplayList_removeDrawableAtLevel(_ddPlayer* player, ddDisplayList* list,
 }
 
 void ddDisplayList_clearUnmarked(_ddPlayer* player, ddDisplayList* list) {
-    for (auto place = list->byDepth.begin(); place != list->byDepth.end();) {
-        _ddDrawable* drawable = place->second.get();
+    // From the top down, which is mostly newest first: the order in which the parent's properties are quickest to find.
+    for (auto place = list->byDepth.end(); place != list->byDepth.begin();) {
+        _ddDrawable* drawable = (--place)->second.get();
         const bool stays = ddDrawable_getMark(drawable) || ddDrawClip_isDynamic(drawable);
         ddDrawable_clearMark(drawable);
-        place = stays ? std::next(place) : removeAt(player, list, place);
+        if (!stays) place = removeAt(player, list, place);
     }
 }
 

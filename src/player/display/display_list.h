@@ -18,7 +18,7 @@ struct ddDisplayList {
     int level = 1;
 };
 
-/// Destroys the drawables from the lowest depth up, and leaves the list empty.
+/// Destroys the drawables and leaves the list empty.
 void ddDisplayList_clear(ddDisplayList* list);
 
 void dd_destroyDisplayList(ddDisplayList* list);

@@ -85,6 +85,8 @@ _ddDrawClip::_ddDrawClip(_ddPlayer* player) : _ddDrawable(kType), player(player)
 
 _ddDrawClip::~_ddDrawClip() {
     ddPlayer_removeClipEventHandlers(player, this);
+    // Spares each child the search for its entry. What text fields leave behind as they end is cleared afterwards.
+    if (object && !keepProperties) ddActionObject_clearProperties(object.get());
     ddDisplayList_clear(&displayList);
     if (object) releaseObject(this);
     ddDrawClip_stopSounds(player, this);

@@ -146,9 +146,14 @@ void ddDrawTextField_getUpdateList(ddDrawTextField* field, ddUpdateList* list, c
     ddUpdateList_includeRect(list, field->textRect);
 }
 
-void ddDrawTextField_drawInImage(ddDrawTextField* field, _ddRender* render, const _ddCXform& parentCXform) {
+void ddDrawTextField_drawInImage(ddDrawTextField* field, _ddRender* render, const _ddMatrix& matrix,
+                                 const _ddCXform& parentCXform) {
+    // A bitmap cache draws its content elsewhere than the update pass placed it.
+    const int32_t dx = clampToInt32(int64_t{matrix.tx} - field->lastMatrix.tx);
+    const int32_t dy = clampToInt32(int64_t{matrix.ty} - field->lastMatrix.ty);
     // Ink may overhang a cell or the field. It is cut to what the update pass reports, or it would be left behind.
-    const _ddRect visible = ddRect_intersectRect(ddRect_grow(field->textRect, kFixedOne), field->bounds);
+    const _ddRect visible =
+        ddRect_displace(ddRect_intersectRect(ddRect_grow(field->textRect, kFixedOne), field->bounds), dx, dy);
     if (ddRect_isEmpty(visible) || !render->canvas) return;
     ddRender_saveCanvas(render);
     SkCanvas_clipRect(render->canvas, ddRectToSkRect(ddRect_integerRect(visible)), SkRegion::Op::kIntersect);
@@ -159,7 +164,9 @@ void ddDrawTextField_drawInImage(ddDrawTextField* field, _ddRender* render, cons
     paint.setTextSize(field->textSize);
     const int yShift = scrolledHeight(field);
     for (const TextLayout::Cell& cell : shownCells(field, ddDrawTextField_getDisplayLines(field))) {
-        ddFontLattice_drawInImage(&cell.lattice, visible, yShift, render);
+        _ddFontLattice lattice = cell.lattice;
+        lattice.rect = ddRect_displace(lattice.rect, dx, dy);
+        ddFontLattice_drawInImage(&lattice, visible, yShift, render);
     }
     paint.reset();
     ddRender_restoreCanvas(render);
@@ -178,8 +185,9 @@ void ddDrawTextField::getUpdateList(ddUpdateList* list, const _ddMatrix& parentM
     ddDrawTextField_getUpdateList(this, list, parentMatrix);
 }
 
-void ddDrawTextField::drawInImage(const DrawTarget& target, const _ddMatrix&, const _ddCXform& parentCXform) {
-    ddDrawTextField_drawInImage(this, target.render, parentCXform);
+void ddDrawTextField::drawInImage(const DrawTarget& target, const _ddMatrix& parentMatrix,
+                                  const _ddCXform& parentCXform) {
+    ddDrawTextField_drawInImage(this, target.render, ddMatrix_multiply(parentMatrix, matrix), parentCXform);
 }
 
 _ddRect ddDrawTextField::getRect() { return ddMatrix_applyRect(matrix, fieldRect(this)); }
