@@ -63,6 +63,11 @@ void startMovie(_ddPlayer* player, int percent) {
     ddMovieClip_PreTreatment(player->playClip.get(), player->rootMatrix, ddEmptyCXform, player->theme, true);
 }
 
+void markRemoved(_ddDrawClip* clip) {
+    clip->clipFlags.set(ClipFlag::Removed);
+    forEachChildClip(clip, markRemoved);
+}
+
 /// The calling script still stands on the old root, so that waits on the unload list like any removed clip.
 void retireMovie(_ddPlayer* player) {
     ++player->generation;
@@ -73,7 +78,7 @@ void retireMovie(_ddPlayer* player) {
     if (!player->rootClip) return;
 
     _ddDrawClip* root = player->rootClip.get();
-    root->clipFlags.set(ClipFlag::Removed);
+    markRemoved(root);
     ddActionMovieClip_releaseMovieClip(root->object.get());
     ddPlayer_addUnloadClip(player, std::move(player->rootClip));
 }
