@@ -97,9 +97,12 @@ void Track::advanceTime() {
         if (lastStep_ == 0s) lastStep_ = kUsualStep;
     } else {
         lastStep_ = boundedSpan(static_cast<double>(stamp) - static_cast<double>(lastStamp_));
+        // A recording of a stream starts at whatever time that stream had reached.
+        if (!started_ && lastStep_ == kLongestStep) lastStep_ = 0s;
         lastStamp_ = stamp;
     }
     time_ += lastStep_;
+    started_ = true;
 }
 
 MediaTime Track::duration() const {

@@ -41,6 +41,7 @@ private:
     const Av<AVFrame> frame_{av_frame_alloc()};
     const AVStream* stream_ = nullptr;
     int failuresLeft_ = 0;
+    bool started_ = false;
     int64_t lastStamp_ = 0;
     MediaTime time_{};
     MediaTime lastStep_{};
