@@ -1,26 +1,23 @@
 #include "media/worker.h"
 
-#include <thread>
 #include <utility>
-
-namespace {
-thread_local const Worker* currentWorker = nullptr;
-}  // namespace
 
 void Worker::give(std::function<void()> job) {
     const std::lock_guard lock(mutex_);
-    if (!running_) std::thread(&Worker::run, this).detach();
-    running_ = true;
+    if (!thread_) {
+        std::thread thread(&Worker::run, this);
+        thread_ = thread.get_id();
+        thread.detach();
+    }
     next_.swap(job);
 }
 
 void Worker::awaitIdle() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return !running_ || currentWorker == this; });
+    idle_.wait(lock, [this] { return !thread_ || *thread_ == std::this_thread::get_id(); });
 }
 
 void Worker::run() noexcept {
-    currentWorker = this;
     while (const std::function<void()> job = takeJob()) {
         try {
             job();
@@ -32,7 +29,9 @@ void Worker::run() noexcept {
 
 std::function<void()> Worker::takeJob() {
     const std::lock_guard lock(mutex_);
-    running_ = next_ != nullptr;
-    if (!running_) idle_.notify_all();
+    if (!next_) {
+        thread_.reset();
+        idle_.notify_all();
+    }
     return std::exchange(next_, nullptr);
 }

@@ -4,6 +4,8 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 /// Must outlive its thread.
 class Worker {
@@ -21,5 +23,5 @@ private:
     std::mutex mutex_;
     std::condition_variable idle_;
     std::function<void()> next_;
-    bool running_ = false;
+    std::optional<std::thread::id> thread_;
 };

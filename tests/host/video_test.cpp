@@ -5,7 +5,9 @@
 #include <future>
 
 #include "foundation/java_download.h"
+#include "foundation/jni/references.h"
 #include "player/media_player_shell.h"
+#include "player/sound/audio_stream_player.h"
 #include "support/hosted_engine.h"
 #include "support/movie_builder.h"
 #include "support/videos.h"
@@ -25,7 +27,8 @@ class VideoEngine : public HostedEngine {
 public:
     VideoEngine() {
         call("initMediaPlayerLib", kMediaLibrary);
-        call("setCache", cache, kCacheBytes);
+        const LocalRef<jbyteArray> array(host.env(), static_cast<jbyteArray>(host.newLocalReference(cache)));
+        CAudioStreamPlayer::getInstance()->setCache(host.env(), array.get(), kCacheBytes);
         host.answer("existFile", true);
     }
 
