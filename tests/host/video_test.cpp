@@ -5,9 +5,7 @@
 #include <future>
 
 #include "foundation/java_download.h"
-#include "foundation/jni/references.h"
 #include "player/media_player_shell.h"
-#include "player/sound/audio_stream_player.h"
 #include "support/hosted_engine.h"
 #include "support/movie_builder.h"
 #include "support/videos.h"
@@ -27,8 +25,7 @@ class VideoEngine : public HostedEngine {
 public:
     VideoEngine() {
         call("initMediaPlayerLib", kMediaLibrary);
-        const LocalRef<jbyteArray> array(host.env(), static_cast<jbyteArray>(host.newLocalReference(cache)));
-        CAudioStreamPlayer::getInstance()->setCache(host.env(), array.get(), kCacheBytes);
+        call("setCache", cache, kCacheBytes);
         host.answer("existFile", true);
     }
 
