@@ -112,6 +112,8 @@ TEST(HostedVideo, SendsAllOfItsSoundToTheHostAroundAPause) {
     EXPECT_EQ(engine.host.callCount("playSound"), 1);
     EXPECT_THAT(engine.reports(), IsEmpty());
 
+    // The mixer, which shares the device, has closed it for the pause.
+    engine.host.clearCalls();
     engine.call("doPlay");
     EXPECT_THAT(engine.awaitReports(1), ElementsAre("end"));
     EXPECT_THAT(engine.host.log("openSoundPlayer"), ElementsAre("openSoundPlayer(2, 16, 44100, true)"));
