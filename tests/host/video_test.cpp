@@ -132,7 +132,6 @@ TEST(HostedVideo, EndsWithItsClipMovieOrEngineWhileTheHostIsBusyWithItsSound) {
         SCOPED_TRACE(what);
         std::promise<void> ended;
         VideoEngine engine;
-        const int threads = engine.host.attachedThreads();
         engine.host.on("playSound", [&, done = ended.get_future().share()](const HostCall&) {
             done.wait();
             return JavaValue(0);
@@ -147,7 +146,7 @@ TEST(HostedVideo, EndsWithItsClipMovieOrEngineWhileTheHostIsBusyWithItsSound) {
         GetMediaPlayerInterface()->awaitIdle();
         EXPECT_EQ(engine.host.callCount("playSound"), 1);
         EXPECT_THAT(engine.host.log("stopPlaySound"), Contains("stopPlaySound(false)"));
-        EXPECT_LE(engine.host.attachedThreads(), threads);
+        EXPECT_LE(engine.host.attachedThreads(), 3) << "this thread, the draw thread and the timer thread";
     }
 }
 
