@@ -12,42 +12,42 @@ namespace {
 constexpr int kHostKeyKind = 1;
 }  // namespace
 
-_ddActionValue Extern_getDefinedKey(const ExternArgs& args) {
+_ddActionValue GetDefinedKey(const ExternArgs& args) {
     if (!args[0].isString() || !args[1].isInt() || (args.count() == 3 && !args[2].isInt())) return ddUndefValue;
     if (args[1].asInt() != kHostKeyKind) return ddNullValue;
     return hostTextOr(CallJavaGetDefinedKey(args.stringAt(0)), ddUndefValue);
 }
 
-_ddActionValue Extern_setDefinedKey(const ExternArgs& args) {
+_ddActionValue SetDefinedKey(const ExternArgs& args) {
     if (args.startsWithStrings(2) && args.intAt(2) == kHostKeyKind) {
         CallJavaSetDefinedKey(args.stringAt(0), args.stringAt(1));
     }
     return ddUndefValue;
 }
 
-_ddActionValue Extern_setValueByKey(const ExternArgs& args) {
+_ddActionValue SetValueByKey(const ExternArgs& args) {
     if (args.startsWithStrings(2)) CallJavaSetValueByKey(args.stringAt(0), args.stringAt(1));
     return ddUndefValue;
 }
 
-_ddActionValue Extern_getUserProperty(const ExternArgs& args) {
+_ddActionValue GetUserProperty(const ExternArgs& args) {
     const char* key = args.filledStringAt(0);
     return key ? hostTextOr(CallJavaGetUserProperty(key), " ") : ddUndefValue;
 }
 
-_ddActionValue Extern_getPath(const ExternArgs& args) {
+_ddActionValue GetPath(const ExternArgs& args) {
     const char* name = args.stringAt(0);
     return name ? hostTextOr(CallJavaGetFilePathByName(name, kAnyScreen), ddUndefValue) : ddUndefValue;
 }
 
-_ddActionValue Extern_getCipherKey(const ExternArgs& args) {
+_ddActionValue GetCipherKey(const ExternArgs& args) {
     const char* name = args.stringAt(0);
     return name ? hostTextOr(CallJavaGetCipherKeyByName(name, kAnyScreen), ddNullValue) : ddNullValue;
 }
 
-_ddActionValue Extern_getDomain(const ExternArgs&) { return dd_newActionValue_string(build_settings::kServiceDomain); }
+_ddActionValue GetDomain(const ExternArgs&) { return dd_newActionValue_string(build_settings::kServiceDomain); }
 
-_ddActionValue Extern_getI18nKey(const ExternArgs& args) {
+_ddActionValue GetI18nKey(const ExternArgs& args) {
     const char* key = args.stringAt(0);
     if (!key) return ddUndefValue;
     std::vector<std::string> names;
@@ -60,7 +60,7 @@ _ddActionValue Extern_getI18nKey(const ExternArgs& args) {
     return hostTextOr(CallJavaGetI18nKey(key, names, values), ddUndefValue);
 }
 
-_ddActionValue Extern_submitUAData(const ExternArgs& args) {
+_ddActionValue SubmitUAData(const ExternArgs& args) {
     if (args.count() < 2) return ddUndefValue;
     const ScriptText text = args.textAt(1);
     const ScriptText extra = args.count() == 3 ? args.textAt(2) : ScriptText();
@@ -69,19 +69,19 @@ _ddActionValue Extern_submitUAData(const ExternArgs& args) {
     return ddUndefValue;
 }
 
-_ddActionValue Extern_addUADataInLiveWallpaper(const ExternArgs& args) {
+_ddActionValue AddUADataInLiveWallpaper(const ExternArgs& args) {
     if (args.count() == 2) CallJavaAppendUA(args.textAt(0).c_str(), args.textAt(1).c_str(), nullptr);
-    return args.count() == 3 ? Extern_submitUAData(args) : ddUndefValue;
+    return args.count() == 3 ? SubmitUAData(args) : ddUndefValue;
 }
 
-_ddActionValue Extern_sendPacket(const ExternArgs& args) {
+_ddActionValue SendPacket(const ExternArgs& args) {
     if (!args.startsWithStrings(6)) return ddUndefValue;
     CallJavaSendPacket(args.stringAt(0), args.stringAt(1), args.stringAt(2), args.stringAt(3), args.stringAt(4),
                        args.stringAt(5));
     return ddUndefValue;
 }
 
-_ddActionValue Extern_lazyLoad(const ExternArgs& args) {
+_ddActionValue lazyLoad(const ExternArgs& args) {
     const char* service = args.stringAt(0);
     if (!service || (args.count() > 1 && !args[1].isObject())) return ddNullValue;
     return CallJavaLazyLoad(service, args.count() > 1 ? args[1] : ddNullValue);

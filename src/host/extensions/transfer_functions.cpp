@@ -10,7 +10,7 @@
 #include "host/extensions/callback_functions.h"
 #include "host/script_downloader.h"
 
-_ddActionValue Extern_downloadFile(const ExternArgs& args) {
+_ddActionValue DownloadFile(const ExternArgs& args) {
     const char* url = args.stringAt(0);
     const char* localPath = args.filledStringAt(1);
     if (!url || !localPath) return ddNullValue;
@@ -28,7 +28,7 @@ _ddActionValue Extern_downloadFile(const ExternArgs& args) {
     return dd_newActionValue_string(id);
 }
 
-_ddActionValue Extern_uploadFile(const ExternArgs& args) {
+_ddActionValue UploadFile(const ExternArgs& args) {
     const char* url = args.stringAt(0);
     const char* file = args.filledStringAt(1);
     if (!url || !file || args.count() < 3) return ddNullValue;
@@ -39,16 +39,16 @@ _ddActionValue Extern_uploadFile(const ExternArgs& args) {
     return dd_newActionValue_string(id);
 }
 
-_ddActionValue Extern_downloadDone(const ExternArgs& args) {
+_ddActionValue DownloadDone(const ExternArgs& args) {
     return dd_newActionValue_boolean(ASDownloader::GetInstance()->IsDone(args[0].asText()));
 }
 
-_ddActionValue Extern_cancelDownload(const ExternArgs& args) {
+_ddActionValue CancelDownload(const ExternArgs& args) {
     ASDownloader::GetInstance()->CancelDownload(args[0].asText());
     return ddNullValue;
 }
 
-_ddActionValue Extern_continueDownload(const ExternArgs& args) {
+_ddActionValue ContinueDownload(const ExternArgs& args) {
     const bool known = ASDownloader::GetInstance()->ContinueDownload(args[0].asText());
     return known ? setCallBack(args.stringAt(0), ddNullValue, args.self()) : ddNullValue;
 }

@@ -5,14 +5,14 @@
 #include "host/extensions/extern_args.h"
 
 /// (url, localPath, size, function): the id, or null.
-_ddActionValue Extern_downloadFile(const ExternArgs& args);
+_ddActionValue DownloadFile(const ExternArgs& args);
 /// (url, file, function): the id, or null.
-_ddActionValue Extern_uploadFile(const ExternArgs& args);
+_ddActionValue UploadFile(const ExternArgs& args);
 
 // (id) each.
 
 /// True from a download's end until the next transfer starts.
-_ddActionValue Extern_downloadDone(const ExternArgs& args);
-_ddActionValue Extern_cancelDownload(const ExternArgs& args);
+_ddActionValue DownloadDone(const ExternArgs& args);
+_ddActionValue CancelDownload(const ExternArgs& args);
 /// The download goes on, and its function hears no more of it.
-_ddActionValue Extern_continueDownload(const ExternArgs& args);
+_ddActionValue ContinueDownload(const ExternArgs& args);

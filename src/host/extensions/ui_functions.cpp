@@ -30,24 +30,24 @@ _ddActionValue toast(const ExternArgs& args, decltype(CallJavaShowToast)& show, 
 
 }  // namespace
 
-_ddActionValue Extern_showToast(const ExternArgs& args) { return toast(args, CallJavaShowToast, kToastMs); }
+_ddActionValue ShowToast(const ExternArgs& args) { return toast(args, CallJavaShowToast, kToastMs); }
 
-_ddActionValue Extern_showToastInLiveWallpaper(const ExternArgs& args) {
+_ddActionValue ShowToastInLiveWallpaper(const ExternArgs& args) {
     return toast(args, CallJavaShowToastInLiveWallpaper, kWallpaperToastMs);
 }
 
-_ddActionValue Extern_doNotices(const ExternArgs& args) {
+_ddActionValue doNotices(const ExternArgs& args) {
     const char* kind = args.stringAt(0);
     if (kind) CallJavaDoNoticesFunction(kind, args.count() > 1 ? args.textAt(1).c_str() : "-1");
     return ddNullValue;
 }
 
-_ddActionValue Extern_popListQueryDialog(const ExternArgs& args) {
+_ddActionValue PopListQueryDialog(const ExternArgs& args) {
     if (!args.startsWithStrings(2)) return ddUndefValue;
     return hostTextOr(CMessageBox::ShowListQueryDialog(args.stringAt(0), args.stringAt(1)), "-1");
 }
 
-_ddActionValue Extern_showDialog(const ExternArgs& args) {
+_ddActionValue ShowDialog(const ExternArgs& args) {
     if (!args.startsWithStrings(2)) return ddUndefValue;
     const int64_t kind = parseInteger(args[1].asText());
     if (kind != 1 && kind != 2) return ddNullValue;
@@ -56,7 +56,7 @@ _ddActionValue Extern_showDialog(const ExternArgs& args) {
     return dd_newActionValue_int(answer || kind == 2);
 }
 
-_ddActionValue Extern_popInputDialog(const ExternArgs& args) {
+_ddActionValue popInputDialog(const ExternArgs& args) {
     const char* title = args.stringAt(0);
     if (!title) return ddUndefValue;
     const int maxLength = args[2].isNumber() ? ddActionValue_getIntValue(args[2]) : kDefaultInputLength;
@@ -69,9 +69,9 @@ _ddActionValue Extern_popInputDialog(const ExternArgs& args) {
     return ddNullValue;
 }
 
-_ddActionValue Extern_popPasswdDialog(const ExternArgs&) { return ddNullValue; }
+_ddActionValue popPasswdDialog(const ExternArgs&) { return ddNullValue; }
 
-_ddActionValue Extern_changeWallpaper(const ExternArgs& args) {
+_ddActionValue ChangeWallpaper(const ExternArgs& args) {
     const char* relativePath = args.stringAt(0);
     if (!relativePath) return ddUndefValue;
     const MallocText folder = PetFileSystem::GetCurrentPath();
@@ -79,19 +79,19 @@ _ddActionValue Extern_changeWallpaper(const ExternArgs& args) {
     return CallJavaSetWallPaperFromFlash(path.c_str()) ? dd_newActionValue_int(1) : ddUndefValue;
 }
 
-_ddActionValue Extern_showLiveWallpaperPicker(const ExternArgs&) {
+_ddActionValue ShowLiveWallpaperPicker(const ExternArgs&) {
     CallJavaShowLiveWallpaperPicker();
     return dd_newActionValue_int(0);
 }
 
-_ddActionValue Extern_startApp(const ExternArgs& args) {
+_ddActionValue StartApp(const ExternArgs& args) {
     if (args.count() == 2 || (args.count() == 3 && args[2].isString())) {
         CallJavaStartApp(args.intAt(0).value_or(0), args.stringAt(1), args.stringAt(2));
     }
     return dd_newActionValue_int(0);
 }
 
-_ddActionValue Extern_liveWallpaperStartForeground(const ExternArgs& args) {
+_ddActionValue LiveWallpaperStartQuillbyActivity(const ExternArgs& args) {
     const char* activity = args.stringAt(0);
     if (!activity) return ddUndefValue;
     std::optional<std::string> extra;

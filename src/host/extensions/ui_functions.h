@@ -5,24 +5,24 @@
 #include "host/extensions/extern_args.h"
 
 /// (text[, position[, duration[, extra]]]): the options count only when all that are given have their types.
-_ddActionValue Extern_showToast(const ExternArgs& args);
-_ddActionValue Extern_showToastInLiveWallpaper(const ExternArgs& args);
+_ddActionValue ShowToast(const ExternArgs& args);
+_ddActionValue ShowToastInLiveWallpaper(const ExternArgs& args);
 /// (kind[, content])
-_ddActionValue Extern_doNotices(const ExternArgs& args);
+_ddActionValue doNotices(const ExternArgs& args);
 
 /// (title, items): the choice, or "-1".
-_ddActionValue Extern_popListQueryDialog(const ExternArgs& args);
+_ddActionValue PopListQueryDialog(const ExternArgs& args);
 /// (text, "1" or "2")
-_ddActionValue Extern_showDialog(const ExternArgs& args);
+_ddActionValue ShowDialog(const ExternArgs& args);
 /// (title[, unused[, maxLength]]): what was entered, or null.
-_ddActionValue Extern_popInputDialog(const ExternArgs& args);
+_ddActionValue popInputDialog(const ExternArgs& args);
 /// Stored movies call it, and it shows nothing.
-_ddActionValue Extern_popPasswdDialog(const ExternArgs& args);
+_ddActionValue popPasswdDialog(const ExternArgs& args);
 
 /// (path below the current one): 1 when the host has done it.
-_ddActionValue Extern_changeWallpaper(const ExternArgs& args);
-_ddActionValue Extern_showLiveWallpaperPicker(const ExternArgs& args);
+_ddActionValue ChangeWallpaper(const ExternArgs& args);
+_ddActionValue ShowLiveWallpaperPicker(const ExternArgs& args);
 /// (kind, name[, argument])
-_ddActionValue Extern_startApp(const ExternArgs& args);
+_ddActionValue StartApp(const ExternArgs& args);
 /// (activity[, argument[, argument]])
-_ddActionValue Extern_liveWallpaperStartForeground(const ExternArgs& args);
+_ddActionValue LiveWallpaperStartQuillbyActivity(const ExternArgs& args);
