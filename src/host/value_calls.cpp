@@ -4,12 +4,13 @@
 #include "host/java_values.h"
 
 _ddActionValue CallJavaLazyLoad(const char* name, const _ddActionValue& value) {
-    constexpr char kSignature[] =
-        "(Ljava/lang/String;Lcom/quillby/xml/protocol/action/DDAction;)Lcom/quillby/xml/protocol/action/DDAction;";
     JNIEnv* env = GetJavaEnv();
     if (!env) return ddNullValue;
-    const auto answer =
-        callHost("calljavaService", kSignature, name, ddActionValue2JavaObject(env, value).get()).object();
+    const auto answer = callHost("calljavaService",
+                                 "(Ljava/lang/String;Lcom/quillby/xml/protocol/action/DDAction;)"
+                                 "Lcom/quillby/xml/protocol/action/DDAction;",
+                                 name, ddActionValue2JavaObject(env, value).get())
+                            .object();
     return ddActionValue2CObject(env, answer.get());
 }
 

@@ -65,9 +65,14 @@ final class PlayerWindow implements View {
         });
 
         KeyInput keys = new KeyInput();
-        frame.setFocusTraversalKeysEnabled(false);
-        frame.addKeyListener(keys);
+        stage.setFocusTraversalKeysEnabled(false);
+        stage.addKeyListener(keys);
         frame.addWindowListener(new WindowAdapter() {
+            @Override
+            public void windowActivated(WindowEvent event) {
+                stage.requestFocusInWindow();
+            }
+
             @Override
             public void windowDeactivated(WindowEvent event) {
                 keys.releaseAll();
