@@ -1,0 +1,182 @@
+// A whole movie file: loaded, played, touched, drawn and destroyed.
+#include <algorithm>
+
+#include "rigs/paced_engine.h"
+#include "rigs/scene.h"
+#include "rigs/script_mutator.h"
+
+using namespace script;
+using namespace swf;
+
+namespace {
+
+// Seeds
+
+MovieBuilder pictures() {
+    MovieBuilder movie(64, 64);
+    const std::vector<uint32_t> colors = {kRed, kGreen, 0x80000080, kWhite};
+    Bytes tables;
+    const Bytes bare = encodeJpeg(2, 2, colors, {.tables = &tables});
+    movie.tag(Tag::JpegTables, tables);
+    const auto lossless = [&](Tag tag, Writer header, const Bytes& data) {
+        return movie.define(tag, header.raw(deflated(data)));
+    };
+    const Id bitmaps[] = {
+        movie.define(Tag::DefineBits, bare),
+        movie.jpeg(encodeJpeg(2, 2, colors, {.progressive = true})),
+        movie.jpeg(encodeJpeg(2, 2, colors, {.greyscale = true}), {255, 64, 0, 1}),
+        movie.bitmap(2, 2, colors),
+        lossless(Tag::DefineBitsLossless, Writer().u8(3).u16(2).u16(1).u8(1), {1, 2, 3, 4, 5, 6, 0, 1, 0, 0}),
+        lossless(Tag::DefineBitsLossless, Writer().u8(4).u16(2).u16(1), {1, 2, 3, 4}),
+        lossless(Tag::DefineBitsLossless, Writer().u8(5).u16(1).u16(1), {1, 2, 3, 4}),
+        lossless(Tag::DefineBitsLossless2, Writer().u8(3).u16(1).u16(1).u8(0), {1, 2, 3, 4, 0, 0, 0, 0}),
+    };
+    for (const Id id : bitmaps) {
+        const Fill fill = id % 2 ? Fill::tiled(id, at(1, 1).rotated(20)) : Fill::bitmap(id, at(0, 0).scaled(4));
+        movie.place(id, movie.box(fill, 8, 8), {.matrix = at(id * 6, id * 6), .color = faded(id / 8.0)});
+    }
+    return movie;
+}
+
+MovieBuilder shapes() {
+    MovieBuilder movie(64, 64);
+    const auto outline = [](double size, uint32_t color) {
+        const std::vector<Stop> stops = {{0, color}, {128, 0x80FFFFFF}, {255, kBlack}};
+        Shape shape;
+        shape.fill(Fill::linear(stops, Box{0, 0, size, size})).line(size / 9, color).roundRect({0, 0, size, size}, 3);
+        return shape.leftFill(color).fill(Fill::radial(stops, {size, size}, size)).circle(size, size, size / 2);
+    };
+    const Shape layered = outline(16, kRed).newLayer().fill(kGreen).polygon({{0, 0}, {9, 0}, {9, 9}});
+    movie.background(kWhite).place(1, movie.shape(layered, Tag::DefineShape2), {.clipDepth = 3});
+    movie.place(2, movie.morph(outline(10, kRed), outline(30, 0x800000FF)), {.ratio = 100});
+    const Id plain = movie.shape(outline(20, kBlue), Tag::DefineShape);
+    movie.tag(Tag::PlaceObject, Writer().u16(plain).u16(3).matrix(at(9, 9)).cxform(tinted(kRed), false));
+    movie.place(4, movie.sprite(movie.shape(layered)), {.matrix = at(40, 20).rotated(45)}).showFrame();
+    movie.move(2, {.ratio = 50000}).move(1, {.matrix = at(3, 3).scaled(2)}).showFrame();
+    movie.tag(Tag::RemoveObject, Writer().u16(plain).u16(3)).remove(1).showFrame();
+    return movie;
+}
+
+MovieBuilder texts() {
+    MovieBuilder movie(64, 64);
+    const Id old = movie.font(blockFont("ab"), Tag::DefineFont);
+    movie.tag(Tag::DefineFontInfo2, Writer().u16(old).countedString("Face").u8(1).u8(0).u16('a').u16('b'));
+    const Id font = movie.font(blockFont("ab "));
+    const std::vector<TextRun> runs = {{font, "ab", 9, kRed, Point{2, 12}}, {old, "b", 6}};
+    movie.place(1, movie.text(runs, Tag::DefineText)).place(2, movie.text(runs), {.matrix = at(0, 12)});
+    movie.place(3, movie.editText({{0, 24, 40, 20}, "a b\\nab ab", "v", 9, kBlue, font, 2, true, 9, 1, 2, 3, 1}));
+    movie.place(4, movie.editText({.text = "x \xE4\xB8\xAD", .variable = "/:w"}), {.name = "field"}).showFrame();
+    movie.script(ActionBuilder{set("v", "ba"), set("w", 5), var("field").set("scroll", 2)}).showFrame();
+    return movie;
+}
+
+MovieBuilder buttonsAndEvents() {
+    MovieBuilder movie(64, 64);
+    const Id box = movie.box(kRed, 16, 16);
+    Timeline frames;
+    frames.place(1, box).showFrame().label("second").script(gotoFrame(0)).showFrame();
+    const Id sprite = movie.exportAs(movie.sprite(frames), "Clip");
+    movie.initScript(sprite, ActionBuilder(var("Object").call("registerClass", {"Clip", function({}, trace("made"))})));
+
+    Button button{{{box, kUp | kHit}, {sprite, kOver | kDown, 2, at(2, 2), faded(0.5)}}};
+    for (uint32_t condition = kRollOver; condition <= kReleaseOutside; condition <<= 1) {
+        button.handlers.push_back({condition | keyPress(29), perform(Opcode::NextFrame)});
+    }
+    Placement listening{.name = "clip"};
+    for (uint32_t event = kOnLoad; event <= kOnRelease; event <<= 1)
+        listening.events.push_back({event, increment("_x")});
+    movie.place(1, sprite, listening).place(2, movie.button(button), {.name = "button"});
+    movie.place(3, movie.button(button, Tag::DefineButton), {.matrix = at(32, 32)}).showFrame(4);
+    movie.remove(1).showFrame().remove(2).showFrame();
+    return movie;
+}
+
+MovieBuilder sounds() {
+    MovieBuilder movie(64, 64);
+    const Bytes& tone = sideFiles().at("tone.mp3");
+    const Bytes start(tone.begin(), tone.begin() + 600);
+    const Id sound = movie.sound(start);
+    movie.streamHead().streamBlock(start).startSound(sound, {3, {{100, 32768, 0}}, 10, 2000, true}).showFrame();
+    movie.streamBlock(start).stopSound(sound).showFrame();
+    return movie;
+}
+
+std::vector<Bytes> seeds() {
+    std::vector<Bytes> files;
+    for (const MovieBuilder& movie : {pictures(), shapes(), texts(), buttonsAndEvents(), sounds(), furnishedMovie()}) {
+        files.push_back(movie.bytes());
+    }
+    for (const Packing packing : {Packing::Compressed, Packing::Scrambled, Packing::ScrambledAndCompressed}) {
+        files.push_back(shapes().bytes(packing));
+    }
+    return files;
+}
+
+// Mutation
+
+struct RawTag {
+    Tag code;
+    Bytes body;
+};
+
+std::vector<RawTag> splitTags(Input bytes) {
+    std::vector<RawTag> tags;
+    const auto take = [&bytes](size_t count) {
+        const Input taken = bytes.first(std::min(count, bytes.size()));
+        bytes = bytes.subspan(taken.size());
+        return taken;
+    };
+    const auto number = [&take](size_t size) {
+        uint32_t value = 0;
+        for (int shift = 0; const uint8_t byte : take(size)) value |= uint32_t{byte} << 8 * shift++;
+        return value;
+    };
+    while (!bytes.empty()) {
+        const uint32_t word = number(2);
+        const Input body = take((word & kLongLengthMark) == kLongLengthMark ? number(4) : word & kLongLengthMark);
+        tags.push_back({static_cast<Tag>(word >> kShortLengthBits), {body.begin(), body.end()}});
+    }
+    return tags;
+}
+
+/// Changes the tags that start at `offset`, and keeps their lengths right.
+void mutateTags(Bytes& bytes, size_t offset, Mutation& mutation) {
+    constexpr size_t kSpriteHeaderBytes = 4;
+    if (bytes.size() <= offset) return mutation.blindly(bytes);
+    std::vector<RawTag> tags = splitTags(Input(bytes).subspan(offset));
+    const auto anyTag = [&] { return tags.begin() + static_cast<ptrdiff_t>(mutation.pick(tags.size())); };
+
+    const auto tag = anyTag();
+    const size_t choice = mutation.pick(12);
+    if (choice == 0) {
+        tags.erase(tag);
+    } else if (choice == 1) {
+        tags.insert(tag, RawTag(*anyTag()));
+    } else if (choice == 2) {
+        tags.insert(tag, {Tag::DoAction, randomScript(2, mutation)});
+    } else if (tag->code == Tag::DoAction) {
+        mutateScript(tag->body, mutation);
+    } else if (tag->code == Tag::DefineSprite) {
+        mutateTags(tag->body, kSpriteHeaderBytes, mutation);
+    } else {
+        mutation.blindly(tag->body);
+    }
+
+    bytes.resize(offset);
+    Writer writer;
+    for (const auto& [code, body] : tags) writer.tag(code, body);
+    bytes.insert(bytes.end(), writer.bytes().begin(), writer.bytes().end());
+}
+
+void mutate(Bytes& file, Mutation& mutation) {
+    if (file.size() <= kFileHeaderBytes || file[0] != 'F' || mutation.pick(5) == 0) return mutation.blindly(file);
+    // The stage's rectangle, the frame rate and the frame count.
+    const size_t stageBytes = (5 + 4 * (file[kFileHeaderBytes] >> 3) + 7) / 8 + 4;
+    mutateTags(file, kFileHeaderBytes + stageBytes, mutation);
+    if (file.size() < kFileHeaderBytes) return;
+    std::ranges::copy(Writer().u32(static_cast<uint32_t>(file.size())).bytes(), file.begin() + 4);
+}
+
+}  // namespace
+
+const FuzzTarget kMovieTarget{"movie", playAndRecover, seeds, mutate};
