@@ -114,6 +114,8 @@ PacedEngine::PacedEngine() {
         hosted_.host.setFile(name, bytes);
     }
     equipHost();
+    // An engine that is made before its draw thread registers its functions at once, and not through messages.
+    hosted_.call("doStop");
     setDrawThread(ThreadManager::WrapCurrentThread());
 }
 

@@ -46,6 +46,12 @@ public:
                 const auto& [code, operands] = oneOf(kCommands);
                 return perform(code, values(operands, depth));
             }
+            case 6: {
+                // A member, lent to an object of another class.
+                const Expr other = var(oneOf(sceneVariables()).name);
+                const Expr member = var(subject.name)[nameIn(names_.members, subject.className)];
+                return {other.set("lent", member), other.call("lent", values(pick(4), depth))};
+            }
             case 12: return var(subject.name).set(propertyOf(subject), anyFunction(depth));
             case 13: return forLoop("i", 0, 3, statement(depth - 1));
             case 14: return forIn("i", var(subject.name), statement(depth - 1));
@@ -77,7 +83,7 @@ private:
         const std::string member = nameIn(names_.members, subject.className);
         const Exprs arguments = values(pick(4) == 0 ? pick(8) : pick(4), depth);
         switch (pick(10)) {
-            case 0: return var(subject.name)[member].call("call", arguments);
+            case 0:
             case 1: return construct(pick(2) ? subject.className : subject.name, arguments);
             case 2:
             case 3: return call(nameIn(names_.members, "_global"), arguments);
