@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -76,6 +77,31 @@ TEST(CriticalSection, IsRecursiveAndLetsAWaiterGiveUp) {
     EXPECT_TRUE(waiting.reaches());
     giveUp = true;
     waiter.join();
+}
+
+// As the draw thread does between two messages, while the host waits to stop the movie.
+TEST(CriticalSection, ALoopThatComesStraightBackDoesNotOvertakeAWaiter) {
+    const auto isAsleep = [](pid_t thread) {
+        std::string id, name, state;
+        std::ifstream("/proc/self/task/" + std::to_string(thread) + "/stat") >> id >> name >> state;
+        return state == "S";
+    };
+    CriticalSection lock;
+    const std::atomic<bool> never = false;
+    for (int round = 0; round < 20; ++round) {
+        std::atomic<pid_t> waiterId = 0;
+        bool served = false;
+        lock.Enter();
+        const std::jthread waiter([&] {
+            waiterId = gettid();
+            const CritScope turn(lock);
+            served = true;
+        });
+        while (!isAsleep(waiterId)) std::this_thread::yield();
+        lock.Leave();
+        const CritScope again(lock, never);
+        ASSERT_TRUE(served);
+    }
 }
 
 TEST(MessageQueue, DueMessagesQueueBehindPostedOnesByTriggerThenByPosting) {

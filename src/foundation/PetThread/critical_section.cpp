@@ -7,6 +7,7 @@ namespace {
 constexpr long kNanosecondsPerSecond = 1'000'000'000;
 // How long a waiter that may give up sleeps before it looks at its flag again. It gets a freed lock at once.
 constexpr long kGiveUpCheckNanoseconds = 5'000'000;
+constexpr timespec kTimeForWaiters{0, 1'000'000};
 
 timespec nextGiveUpCheck() noexcept {
     timespec time{};
@@ -30,7 +31,9 @@ CriticalSection::CriticalSection() noexcept {
 CriticalSection::~CriticalSection() { pthread_mutex_destroy(&mutex_); }
 
 void CriticalSection::Enter() noexcept {
+    arrivals_.fetch_add(1, std::memory_order_relaxed);
     pthread_mutex_lock(&mutex_);
+    admissions_.store(admissions_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     noteEntry();
 }
 
@@ -46,7 +49,7 @@ bool CriticalSection::TryEnter() noexcept {
 }
 
 bool CriticalSection::EnterUnless(const std::atomic<bool>& giveUp) noexcept {
-    while (!giveUp) {
+    for (letWaitersGoFirst(giveUp); !giveUp; letWaitersGoFirst(giveUp)) {
         const timespec check = nextGiveUpCheck();
         if (pthread_mutex_timedlock(&mutex_, &check) == 0) {
             noteEntry();
@@ -54,6 +57,15 @@ bool CriticalSection::EnterUnless(const std::atomic<bool>& giveUp) noexcept {
         }
     }
     return false;
+}
+
+// A mutex goes to whoever asks first, and a thread that has just left it asks long before a sleeper has woken.
+void CriticalSection::letWaitersGoFirst(const std::atomic<bool>& giveUp) const noexcept {
+    if (CurrentThreadIsOwner()) return;
+    const unsigned ahead = arrivals_.load(std::memory_order_relaxed);
+    while (static_cast<int>(ahead - admissions_.load(std::memory_order_relaxed)) > 0 && !giveUp) {
+        nanosleep(&kTimeForWaiters, nullptr);
+    }
 }
 
 // Only the caller ever stores its own id, so a stale value cannot mislead it.

@@ -21,16 +21,21 @@ public:
 
     /// Waits for the lock, but gives up within a few milliseconds once `giveUp` is set: for a thread that the lock's
     /// holder may be about to join. With the flag already set it never enters.
+    /// Threads that wait in Enter go first, so a loop that always has work cannot keep the host out.
     [[nodiscard]] bool EnterUnless(const std::atomic<bool>& giveUp) noexcept;
 
     bool CurrentThreadIsOwner() const noexcept;
 
 private:
     void noteEntry() noexcept;
+    void letWaitersGoFirst(const std::atomic<bool>& giveUp) const noexcept;
 
     pthread_mutex_t mutex_;
     std::atomic<pthread_t> owner_{};
     int depth_ = 0;
+    /// How many calls of Enter have begun, and how many of them have got the lock. Both wrap.
+    std::atomic<unsigned> arrivals_ = 0;
+    std::atomic<unsigned> admissions_ = 0;
 };
 
 class CritScope {
