@@ -5,6 +5,7 @@ set(CMAKE_SYSTEM_PROCESSOR armv5te)
 set(CMAKE_CXX_COMPILER arm-linux-gnueabi-g++)
 cmake_path(SET CMAKE_SYSROOT NORMALIZE ${CMAKE_CURRENT_LIST_DIR}/../build/arm-sysroot)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -cpu arm926 -L ${CMAKE_SYSROOT})
+set(QUILLBY_TARGET_JAVA ${CMAKE_CROSSCOMPILING_EMULATOR} ${CMAKE_SYSROOT}/usr/lib/jvm/java-17-openjdk-armel/bin/java)
 
 # GCC remarks on every parameter that a compiler before version 7 passed differently.
 set(CMAKE_CXX_FLAGS_INIT "-march=armv5te -Wno-psabi")

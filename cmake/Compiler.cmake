@@ -17,6 +17,10 @@ set(CMAKE_INSTALL_RPATH "$ORIGIN;$ORIGIN/../lib")
 find_program(CMAKE_CXX_COMPILER_LAUNCHER ccache)
 
 add_compile_options(-Wall -Wextra -Werror)
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    # Without it, stat and readdir fail on a file system whose sizes or positions take 64 bits.
+    add_compile_definitions(_FILE_OFFSET_BITS=64)
+endif()
 
 set(QUILLBY_SANITIZE "" CACHE STRING "The sanitizers to build with, as -fsanitize takes them")
 if(QUILLBY_SANITIZE)

@@ -9,6 +9,7 @@
 #include "foundation/timer.h"
 #include "support/draw_loop.h"
 #include "support/fake_host.h"
+#include "support/fresh_process.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ TEST(Periodic, TicksThroughExceptionsUntilItsCallbackCancelsOrDestroysIt) {
 }
 
 TEST(Periodic, TheProcessMayExitWhileItTicks) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    exitTestsRunAfresh();
     const auto exitWhileTicking = [] {
         static auto* ticks = new EventCount;
         static auto* periodic = new CPeriodic(nullptr);

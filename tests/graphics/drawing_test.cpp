@@ -5,6 +5,7 @@
 #include "graphics/rasterizer.h"
 #include "graphics/shape_drawing.h"
 #include "shapes.h"
+#include "support/fresh_process.h"
 #include "support/test_canvas.h"
 
 namespace {
@@ -327,8 +328,7 @@ TEST(Adapter, NothingIsDrawnUntilItIsLoaded) {
         };
         return frame() == 0 && SkiaInterface_initQuillbyPortsLib(13) && frame() == kRed;
     };
-    // This style starts the program afresh, so no other test has loaded an adapter.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    exitTestsRunAfresh();
     EXPECT_EXIT(std::_Exit(drawBeforeAndAfterLoading() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 

@@ -6,6 +6,7 @@
 
 #include "foundation/java_download.h"
 #include "player/media_player_shell.h"
+#include "support/fresh_process.h"
 #include "support/hosted_engine.h"
 #include "support/movie_builder.h"
 #include "support/videos.h"
@@ -163,7 +164,7 @@ TEST(HostedVideo, MayBeDestroyedFromInsideItsOwnSound) {
 }
 
 TEST(HostedVideoDeathTest, LetsTheProcessEndWhileItPlays) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    exitTestsRunAfresh();
     const auto exitWhilePlaying = [] {
         VideoEngine engine;
         engine.load({longVideo()});

@@ -23,7 +23,8 @@ class PlayCommandTest {
     @TempDir Path folder;
 
     private Outcome play(String... arguments) throws Exception {
-        List<String> command = new ArrayList<>(List.of(System.getProperty("java.home") + "/bin/java", "-Xcheck:jni"));
+        List<String> command = new ArrayList<>(List.of(System.getProperty("quillby.java").split("\\|")));
+        command.add("-Xcheck:jni");
         for (String property : List.of("java.class.path", "java.library.path", "quillby.sample")) {
             command.add("-D" + property + "=" + System.getProperty(property));
         }
