@@ -14,9 +14,10 @@ packages=(
 debian_sources() {
     apt-get indextargets --format 'deb $(REPO_URI) $(RELEASE) main' 'Origin: Debian' 'Identifier: Packages' | sort -u
 }
+[[ $(debian_sources) ]] || ((EUID != 0)) || apt-get update -qq
 mapfile -t sources < <(debian_sources)
 ((${#sources[@]})) || {
-    echo "No Debian source is known. Run apt-get update first." >&2
+    echo "No Debian source is known. On Debian 12, run apt-get update first." >&2
     exit 1
 }
 
