@@ -14,7 +14,11 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 set(CMAKE_BUILD_WITH_INSTALL_RPATH ON)
 set(CMAKE_INSTALL_RPATH "$ORIGIN;$ORIGIN/../lib")
 
-find_program(CMAKE_CXX_COMPILER_LAUNCHER ccache)
+# ccache only speeds rebuilds; without it the compiler runs directly.
+find_program(QUILLBY_CCACHE ccache)
+if(QUILLBY_CCACHE)
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${QUILLBY_CCACHE})
+endif()
 
 add_compile_options(-Wall -Wextra -Werror)
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <initializer_list>
 #include <memory>
@@ -95,6 +96,10 @@ public:
     /// The list that the next frame works through; any thread may add to it without waiting. False when it is full.
     bool PostFlashMsg(std::unique_ptr<FlashMsg> message);
     size_t GetFlashMsgSize() const;
+    /// How many entries have ever been added to the list, and how many frames have taken or cleared off it. An entry
+    /// numbered n has been dealt with once the second count reaches n, however busy other posters keep the list.
+    uint64_t FlashMsgsPosted() const;
+    uint64_t FlashMsgsTaken() const;
 
     // Extension functions and callbacks
 
@@ -274,6 +279,8 @@ private:
     CCallBackManger iCallBackManger;
     mutable CriticalSection iMsgListLock;
     std::deque<std::unique_ptr<FlashMsg>> iMsgList;
+    uint64_t iMsgsPosted = 0;
+    uint64_t iMsgsTaken = 0;
 };
 
 /// Keeps the engine's class record in a program that links the engine as an archive.

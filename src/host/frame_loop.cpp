@@ -107,6 +107,7 @@ bool CFlashEngine::PostFlashMsg(std::unique_ptr<FlashMsg> message) {
     const CritScope lock(iMsgListLock);
     if (iMsgList.size() >= limits::kQueuedInputs) return false;
     iMsgList.push_back(std::move(message));
+    ++iMsgsPosted;
     return true;
 }
 
@@ -120,7 +121,18 @@ std::unique_ptr<FlashMsg> CFlashEngine::GetFlashMsg() {
     if (iMsgList.empty()) return nullptr;
     std::unique_ptr<FlashMsg> first = std::move(iMsgList.front());
     iMsgList.pop_front();
+    ++iMsgsTaken;
     return first;
+}
+
+uint64_t CFlashEngine::FlashMsgsPosted() const {
+    const CritScope lock(iMsgListLock);
+    return iMsgsPosted;
+}
+
+uint64_t CFlashEngine::FlashMsgsTaken() const {
+    const CritScope lock(iMsgListLock);
+    return iMsgsTaken;
 }
 
 void CFlashEngine::HandleFlashMsg() {

@@ -126,9 +126,12 @@ void HostedEngine::settle() {
 bool HostedEngine::awaitFrames(int count) {
     const EnginePin engine(EngineLookup::kExisting);
     for (; engine && count > 0; --count) {
-        // Only a frame empties the engine's list, and it holds the engine lock to its end.
-        engine->PostFlashMsg(std::make_unique<CallBackMsg>("", CallBackValues()));
-        if (!waitUntil([&] { return engine->GetFlashMsgSize() == 0; })) break;
+        // Only a frame takes entries off the engine's list, and it holds the engine lock to its end. Other threads
+        // may keep the list from ever being empty, so this waits for its own entry. What they add between the entry
+        // and the reading of its number is taken by the same frame or the next.
+        if (!engine->PostFlashMsg(std::make_unique<CallBackMsg>("", CallBackValues()))) break;
+        const uint64_t entry = engine->FlashMsgsPosted();
+        if (!waitUntil([&] { return engine->FlashMsgsTaken() >= entry; })) break;
     }
     return count == 0;
 }
