@@ -40,6 +40,8 @@ std::vector<uint32_t> idsDue(MessageQueue& queue) {
     return ids;
 }
 
+extern "C" [[gnu::weak]] void __ubsan_handle_dynamic_type_cache_miss(void*, void*, void*);
+
 class DescriptorLimit {
 public:
     explicit DescriptorLimit(rlim_t count) {
@@ -234,7 +236,8 @@ TEST(Server, WaitsOnDescriptorsAbove1024) {
 
 TEST(Thread, StartsOnceAndOnlyWhenItCanBeWoken) {
     Thread thread;
-    {
+    // The check of dynamic types reads memory through a pipe, and takes a failure to make one for a bad object.
+    if (!__ubsan_handle_dynamic_type_cache_miss) {
         const DescriptorLimit none(0);
         EXPECT_FALSE(thread.Start());
     }
