@@ -21,31 +21,12 @@ _ddShape* beginChange(ddDynamicShape* drawing) {
     return drawing->shape.get();
 }
 
-/// Closes the current path of an open fill.
-void ddDynamicShape_close1(ddDynamicShape* drawing) {
-    if (drawing->openFills == 0 || drawing->pen == drawing->start) return;
-    ddDynamicShape_lineTo(drawing, drawing->start.x, drawing->start.y);
-}
-
-/// Ends the open fill.
-void ddDynamicShape_close(ddDynamicShape* drawing) {
-    ddDynamicShape_close1(drawing);
-    if (drawing->openFills > 0) --drawing->openFills;
-}
-
 void beginFill(ddDynamicShape* drawing, _ddFill fill) {
     ddDynamicShape_close(drawing);
     _ddShape* shape = beginChange(drawing);
     if (!shape) return;
     ddShape_setLeftFill(shape, 0, ddShape_addFill(shape, std::move(fill)) + 1);
     ++drawing->openFills;
-}
-
-void ddDynamicShape_build(ddDynamicShape* drawing) {
-    ddDynamicShape_close(drawing);
-    ddShape_dropSkiaShape(drawing->shape.get());
-    drawing->instance = dd_newShapeInstance(drawing->shape.get());
-    drawing->changed = false;
 }
 
 void ddDynamicShape_getUpdateList(ddDynamicShape* drawing, ddUpdateList* list, const _ddMatrix& parentMatrix) {
@@ -64,6 +45,23 @@ void ddDynamicShape_drawInImage(ddDynamicShape* drawing, const DrawTarget& targe
 }
 
 }  // namespace
+
+void ddDynamicShape_close1(ddDynamicShape* drawing) {
+    if (drawing->openFills == 0 || drawing->pen == drawing->start) return;
+    ddDynamicShape_lineTo(drawing, drawing->start.x, drawing->start.y);
+}
+
+void ddDynamicShape_close(ddDynamicShape* drawing) {
+    ddDynamicShape_close1(drawing);
+    if (drawing->openFills > 0) --drawing->openFills;
+}
+
+void ddDynamicShape_build(ddDynamicShape* drawing) {
+    ddDynamicShape_close(drawing);
+    ddShape_dropSkiaShape(drawing->shape.get());
+    drawing->instance = dd_newShapeInstance(drawing->shape.get());
+    drawing->changed = false;
+}
 
 void ddDynamicShape::getUpdateList(ddUpdateList* list, const _ddMatrix& parentMatrix) {
     ddDynamicShape_getUpdateList(this, list, parentMatrix);

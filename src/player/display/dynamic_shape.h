@@ -43,5 +43,11 @@ void ddDynamicShape_beginFill(ddDynamicShape* drawing, int rgb, int alpha);
 void ddDynamicShape_beginLinearGradientFill(ddDynamicShape* drawing, GradientPtr gradient, const _ddMatrix& matrix);
 void ddDynamicShape_beginRadialGradientFill(ddDynamicShape* drawing, GradientPtr gradient, const _ddMatrix& matrix);
 void ddDynamicShape_endFill(ddDynamicShape* drawing);
+/// Ends the open fill: a line back to where the path began, when the pen is elsewhere.
+void ddDynamicShape_close(ddDynamicShape* drawing);
+/// Closes the current path of an open fill the same way, and leaves the fill open.
+void ddDynamicShape_close1(ddDynamicShape* drawing);
+/// Ends the open fill and makes the instance of the shape as it now is.
+void ddDynamicShape_build(ddDynamicShape* drawing);
 
 void ddDynamicShape_clear(ddDynamicShape* drawing);
