@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "platform/skia/drawing.h"
+#include "skia/sk_color_matrix_filter.h"
 
 namespace {
 
@@ -46,6 +47,48 @@ TEST(SkText, OtherFacesSupplyWhatTheDefaultLacks) {
     for (const std::u16string_view text : {u"宠", u"Ա", u"\U0001F600"}) EXPECT_NE(alphasOf(cellOf(text, 20)), missing);
     EXPECT_EQ(alphasOf(cellOf(u"\xD83D", 20)), missing);
     EXPECT_FLOAT_EQ(textPaint(20).measureText(u"宠物"), 40);
+}
+
+TEST(SkText, InkIsThePaintsColourByCoverage) {
+    // A pixel wholly inside a glyph shows the paint's colour; one on its edge the same colour, fainter.
+    const auto matrixOf = [](std::initializer_list<float> diagonal, std::initializer_list<float> additions) {
+        SkColorMatrixFilter::Matrix matrix{};
+        for (size_t row = 0; row < 4; ++row) {
+            matrix[row * 5 + row] = diagonal.begin()[row];
+            matrix[row * 5 + 4] = additions.begin()[row];
+        }
+        return std::make_shared<SkColorMatrixFilter>(matrix);
+    };
+    const struct {
+        SkColor color;
+        std::shared_ptr<SkColorMatrixFilter> filter;
+        SkColor inside;
+    } cases[] = {
+        {0xFF2080C0, nullptr, 0xFF2080C0},
+        {0x80FF0000, nullptr, 0x80FF0000},
+        {0xFFFF0000, matrixOf({1, 1, 1, 0.5f}, {0, 255, 0, 0}), 0x80FFFF00},
+    };
+    for (const std::u16string_view text : {u"Hl", u"宠物"}) {
+        for (const auto& [color, filter, inside] : cases) {
+            SkPaint paint = textPaint(60);
+            paint.setColor(color);
+            paint.setColorFilter(filter);
+            const SkBitmap bitmap = drawn(130, 80, [&](SkCanvas& canvas) { canvas.drawText(text, 5, 65, paint); });
+            int whole = 0, edge = 0;
+            for (const SkColor found : colorsOf(bitmap)) {
+                if (SkColorGetA(found) == SkColorGetA(inside)) {
+                    ++whole;
+                    EXPECT_EQ(found, inside);
+                } else if (SkColorGetA(found) > 40) {
+                    ++edge;
+                    EXPECT_LT(SkColorGetA(found), SkColorGetA(inside));
+                    for (const int shift : {0, 8, 16}) EXPECT_NEAR(found >> shift & 0xFF, inside >> shift & 0xFF, 6);
+                }
+            }
+            EXPECT_GT(whole, 200);
+            EXPECT_GT(edge, 20);
+        }
+    }
 }
 
 TEST(SkText, LargeTextScalesLikeSmallText) {
