@@ -122,6 +122,10 @@ TEST(SkImageCodecs, AFileThatIsCutShortFailsAndADamagedOneIsSurvived) {
             SkBitmap bitmap;
             const bool read = SkImageDecoder::DecodeMemory(damaged, &bitmap);
             EXPECT_EQ(read, bitmap.readyToDraw());
+            // A PNG carries checksums, so damage to what it shows cannot go unnoticed.
+            if (file[0] == 0x89 && read) {
+                EXPECT_EQ(colorsOf(bitmap), whole) << "PNG damaged at " << i;
+            }
         }
     }
 }
