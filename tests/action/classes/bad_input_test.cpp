@@ -28,14 +28,19 @@ private:
     std::filesystem::path previous_ = std::filesystem::current_path();
 };
 
-/// On the root: a clip "a" holding a clip "inner", a button "go" and a text field "t".
+/// On the root and again in a clip "a": a clip "inner", a button "go" and a text field "t" bound to "shown".
 MovieBuilder movieOfEveryKind() {
     MovieBuilder movie;
+    const Id box = movie.sprite(movie.box(kRed, 10, 10));
+    const Id button = movie.button(movie.box(kBlue, 10, 10));
+    const Id field = movie.editText({.text = "text", .variable = "shown"});
     Timeline outer;
-    outer.place(1, movie.sprite(movie.box(kRed, 10, 10)), {.name = "inner"});
+    outer.place(1, box, {.name = "inner"});
+    outer.place(2, button, {.name = "go", .matrix = at(20, 0)});
+    outer.place(3, field, {.name = "t", .matrix = at(0, 20)});
     movie.place(1, movie.sprite(outer), {.name = "a", .matrix = at(10, 10)});
-    movie.place(2, movie.button(movie.box(kBlue, 10, 10)), {.name = "go", .matrix = at(50, 50)});
-    movie.place(3, movie.editText({.text = "text", .variable = "shown"}), {.name = "t"});
+    movie.place(2, button, {.name = "go", .matrix = at(50, 50)});
+    movie.place(3, field, {.name = "t"});
     return movie;
 }
 
@@ -47,6 +52,7 @@ Exprs everyKindOfThis(Stage& stage) {
     stage.run({
         var("a").call("createEmptyMovieClip", {"made", 4}),
         set("gone", var("a").call("duplicateMovieClip", {"twin", 5})),
+        set("goneButton", var("twin")["go"]),
         var("twin").call("removeMovieClip"),
     });
     const Expr xml = construct("XML", {"<a k='v'><b/>text</a>"});
@@ -84,6 +90,9 @@ Exprs everyKindOfThis(Stage& stage) {
         construct("MovieClip"),
         var("go"),
         var("t"),
+        var("a")["go"],
+        var("a")["t"],
+        var("goneButton"),
         borrowing(var("Array")["prototype"]),
         borrowing(var("String")["prototype"]),
         borrowing(var("XML")["prototype"]),
