@@ -285,4 +285,42 @@ TEST_F(DisplayClasses, Color) {
     expectAll({{color.call("getRGB"), "undefined"}, {color.call("setRGB", {1}), "null"}});
 }
 
+TEST(ClipMembers, ShowTheirFramesAndChildrenInThePicture) {
+    MovieBuilder movie;
+    Timeline frames;
+    frames.place(1, movie.box(kRed, 10, 10)).script(stop()).showFrame();
+    frames.remove(1).place(1, movie.box(kBlue, 10, 10)).showFrame();
+    movie.place(1, movie.sprite(frames), {.name = "f"});
+    Stage stage(movie);
+    stage.frame();
+    const Expr f = var("f");
+    const Expr twin = var("twin");
+    const Expr pad = var("pad");
+    const struct {
+        ActionBuilder change;
+        int x, y;
+        uint32_t color;
+    } kSteps[] = {
+        {f.call("gotoAndStop", {2}), 5, 5, kBlue},
+        {f.call("prevFrame"), 5, 5, kRed},
+        {f.call("nextFrame"), 5, 5, kBlue},
+        {{f.call("duplicateMovieClip", {"twin", 1}), twin.set("_x", 20)}, 25, 5, kRed},
+        {twin.set("_x", 0), 5, 5, kRed},
+        {twin.call("swapDepths", {f}), 5, 5, kBlue},
+        {{twin.set("_x", 20), twin.call("removeMovieClip")}, 25, 5, 0},
+        {{var("_root").call("createEmptyMovieClip", {"pad", 2}), pad.call("beginFill", {0x00FF00}),
+          pad.call("moveTo", {40, 0}), pad.call("lineTo", {50, 0}), pad.call("lineTo", {50, 10}),
+          pad.call("lineTo", {40, 10}), pad.call("endFill")},
+         45,
+         5,
+         kGreen},
+        {f.call("unloadMovie"), 5, 5, 0},
+    };
+    for (const auto& step : kSteps) {
+        stage.run(step.change);
+        stage.frame();
+        EXPECT_EQ(stage.colorAt(step.x, step.y), step.color) << "step " << &step - kSteps;
+    }
+}
+
 }  // namespace
