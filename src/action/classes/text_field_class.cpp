@@ -96,7 +96,9 @@ Value TextField_autoScroll(_ddActionObject* self, _ddActionContext* context, int
     const NativeArgs args(context, argc, 1);
     ddDrawTextField* field = fieldOf(self);
     if (!field || !(args[0].isBoolean() || args[0].isInt())) return ddFalseValue;
-    return dd_newActionValue_boolean(ddDrawTextField_autoScroll(field, args.booleanAt(0)));
+    // The field takes the low byte of an int: 256 asks for no restart.
+    const bool restart = args[0].isInt() ? (args[0].asInt() & 0xFF) != 0 : args.booleanAt(0);
+    return dd_newActionValue_boolean(ddDrawTextField_autoScroll(field, restart));
 }
 
 constexpr NativeMethod kMethods[] = {{"autoScroll", TextField_autoScroll, 1}};

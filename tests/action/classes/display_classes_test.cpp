@@ -1,4 +1,4 @@
-// MovieClip, Button and Color.
+// MovieClip, Button, Color and TextField.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -320,6 +320,38 @@ TEST(ClipMembers, ShowTheirFramesAndChildrenInThePicture) {
         stage.run(step.change);
         stage.frame();
         EXPECT_EQ(stage.colorAt(step.x, step.y), step.color) << "step " << &step - kSteps;
+    }
+}
+
+TEST(TextFieldMembers, AutoScrollRestartsOnlyForALowByteOrTrue) {
+    MovieBuilder movie;
+    movie.place(1, movie.editText({.bounds = {0, 0, 30, 20}, .text = "HHH"}), {.name = "t"});
+    Stage stage(movie);
+    stage.frame();
+    const auto rightmostInk = [&stage] {
+        int right = -1;
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 30; ++x) {
+                if (stage.colorAt(x, y) != 0) right = std::max(right, x);
+            }
+        }
+        return right;
+    };
+    const int start = rightmostInk();
+    ASSERT_GT(start, 0);
+    int last = start;
+    for (const Expr& argument : Exprs{false, 256, "yes"}) {
+        EXPECT_EQ(stage.textOf(var("t").call("autoScroll", {argument})), "false");
+        stage.frame();
+        EXPECT_LE(rightmostInk(), last);
+        last = rightmostInk();
+    }
+    EXPECT_LT(last, start);
+    for (const Expr& argument : Exprs{257, true}) {
+        stage.run(var("t").call("autoScroll", {false}));
+        stage.run(var("t").call("autoScroll", {argument}));
+        stage.frame();
+        EXPECT_EQ(rightmostInk(), start);
     }
 }
 
