@@ -14,9 +14,15 @@ namespace {
 
 /// These actions know a clip by its prototype, so they leave one of a registered class alone. The answer has a display
 /// clip until the next script runs.
-_ddActionMovieClip* asClip(_ddActionObject* object) {
+/// A clip object, also one that shows no clip, such as one that a script made with new.
+_ddActionMovieClip* asClipObject(_ddActionObject* object) {
     auto* clip = instanceOf<_ddActionMovieClip>(object);
-    return clip && clip->clip && clip->prototype == ddActionMovieClipClass ? clip : nullptr;
+    return clip && clip->prototype == ddActionMovieClipClass ? clip : nullptr;
+}
+
+_ddActionMovieClip* asClip(_ddActionObject* object) {
+    _ddActionMovieClip* clip = asClipObject(object);
+    return clip && clip->clip ? clip : nullptr;
 }
 
 /// An object, or the path of one. Null for anything else.
@@ -88,7 +94,8 @@ void ddAction_callFrame(_ddActionContext* context, std::string_view frame) {
 void ddAction_doGetProperty(_ddActionContext* context) {
     const int number = popInt(context);
     const Ref<_ddActionObject> object = popTargetOrScope(context);
-    _ddActionMovieClip* target = asClip(object.get());
+    // A clip object without a clip answers undefined for every property.
+    _ddActionMovieClip* target = asClipObject(object.get());
     ddActionContext_pushValue(context,
                               target ? ddActionMovieClip_getPropertyNum(context->player, target, number) : ddNullValue);
 }

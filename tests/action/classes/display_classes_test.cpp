@@ -78,7 +78,7 @@ TEST_F(DisplayClasses, ClipPropertiesReadByNameAndByNumber) {
         {property(a, 13), "a"},
         {property(a, 14), "null"},
         {property(a, -1), "null"},
-        {property(construct("MovieClip"), 0), "null"},
+        {property(construct("MovieClip"), 0), "undefined"},
         {root.call("getBytesLoaded") == root.call("getBytesTotal") && root.call("getBytesTotal") > 50, "true"},
     });
 }

@@ -85,8 +85,10 @@ TEST_F(ClipActions, PropertiesByNumberTakeAnObjectAPathOrTheScope) {
 TEST_F(ClipActions, ABorrowedPrototypeMakesNoClip) {
     const Expr fake = var("fake");
     run({set("fake", object()), fake.set("__proto__", var("MovieClip").member("prototype"))});
+    EXPECT_EQ(eval(property(fake, kX)), "null");
+    // A clip object that shows no clip is still a clip object: it reads undefined.
+    EXPECT_EQ(eval(property(construct("MovieClip"), kX)), "undefined");
     for (const Expr& target : {fake, construct("MovieClip")}) {
-        EXPECT_EQ(eval(property(target, kX)), "null");
         EXPECT_EQ(run({perform(SetProperty, {target, kX, 1}), perform(CloneSprite, {target, "copy", 1}),
                        perform(RemoveSprite, {target}), perform(StartDrag, {1, 2, 3, 4, true, true, target}),
                        with(target, {play(), perform(NextFrame), gotoFrame(1), gotoLabel("end"), perform(Call, {1}),
