@@ -15,8 +15,9 @@ namespace {
 
 using Elements = std::span<const _ddActionValue>;
 
-/// Elements that can be moved within an array for one step.
-constexpr size_t kMovesPerStep = 16;
+/// Elements that can be moved within an array for one step. A move releases what it overwrites, so it is priced near
+/// an interpreter step: a turn of unshifts on a huge array then lasts no longer than a turn of plain steps.
+constexpr size_t kMovesPerStep = 4;
 
 bool mayGrow(const ddActionArray* array, size_t by) {
     return by <= limits::kArrayElements - array->elements.size() &&
