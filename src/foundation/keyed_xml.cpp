@@ -20,29 +20,39 @@ std::string withPlainLineEnds(std::string_view text) {
     return plain;
 }
 
-std::string plainFile(const char* name) {
-    std::string text;
+std::optional<std::string> plainFile(const char* name) {
     const FilePtr file(std::fopen(name, "re"));
+    if (!file) return std::nullopt;
+    std::string text;
     char chunk[4096];
-    while (const size_t count = file ? std::fread(chunk, 1, sizeof chunk, file.get()) : 0) text.append(chunk, count);
+    while (const size_t count = std::fread(chunk, 1, sizeof chunk, file.get())) text.append(chunk, count);
     return text;
 }
 
 }  // namespace
 
+// The parser must step through the text as the guard did, or tags that the guard never saw could nest without end. So
+// both read it as UTF-8 unless the caller asks for the legacy encoding, and both get the text with its line ends made
+// plain, as the library does when it reads a file itself.
 bool KeyedXmlDocument::LoadFile(const char* name, std::string_view key, TiXmlEncoding encoding) {
     IAESCipherAndroidInterface* cipher = name ? resourceCipher() : nullptr;
     if (!cipher) return false;
-    const std::optional<std::string> text = cipher->Decrypt(name, key);
-    if (!guardXml(text ? *text : plainFile(name))) {
-        SetError(TIXML_ERROR_PARSING_ELEMENT, nullptr, nullptr, encoding);
+    const TiXmlEncoding parsedAs = encoding == TIXML_ENCODING_LEGACY ? TIXML_ENCODING_LEGACY : TIXML_ENCODING_UTF8;
+    Clear();
+    SetValue(name);
+    std::optional<std::string> text = cipher->Decrypt(name, key);
+    if (!text) text = plainFile(name);
+    if (!text) {
+        SetError(TIXML_ERROR_OPENING_FILE, nullptr, nullptr, parsedAs);
         return false;
     }
-    if (!text) return LoadFile(name, encoding);
-
-    // The library may step a whole UTF-8 sequence past the end. An empty text it reports as an empty document.
-    Clear();
-    Parse(withPlainLineEnds(*text).append(4, '\0').c_str(), nullptr, encoding);
+    const std::optional<GuardedXml> guarded = guardXml(withPlainLineEnds(*text), parsedAs == TIXML_ENCODING_LEGACY);
+    if (!guarded) {
+        SetError(TIXML_ERROR_PARSING_ELEMENT, nullptr, nullptr, parsedAs);
+        return false;
+    }
+    // An empty text the library reports as an empty document.
+    Parse(guarded->text.c_str(), nullptr, parsedAs);
     return !Error();
 }
 

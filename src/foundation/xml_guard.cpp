@@ -19,7 +19,8 @@ bool beginsName(char c) {
 
 class Scanner {
 public:
-    explicit Scanner(GuardedXml& result) : result_(result), rest_(result.text) {}
+    Scanner(GuardedXml& result, bool legacyEncoding)
+        : result_(result), rest_(result.text), legacyEncoding_(legacyEncoding) {}
 
     bool staysShallow() {
         for (skipCharactersTo('<'); !rest_.empty(); skipCharactersTo('<')) {
@@ -61,7 +62,7 @@ private:
             if (take("&#")) {
                 skipPast(";");
             } else {
-                skip(std::max(TiXmlBase::utf8ByteTable[static_cast<uint8_t>(rest_.front())], 1));
+                skip(legacyEncoding_ ? 1 : std::max(TiXmlBase::utf8ByteTable[static_cast<uint8_t>(rest_.front())], 1));
             }
         }
     }
@@ -94,14 +95,15 @@ private:
 
     GuardedXml& result_;
     std::string_view rest_;
+    bool legacyEncoding_;
     int depth_ = 0;
 };
 
 }  // namespace
 
-std::optional<GuardedXml> guardXml(std::string_view text) {
+std::optional<GuardedXml> guardXml(std::string_view text, bool legacyEncoding) {
     GuardedXml result{.text = std::string(text.substr(0, text.find('\0')))};
-    if (!Scanner(result).staysShallow()) return std::nullopt;
+    if (!Scanner(result, legacyEncoding).staysShallow()) return std::nullopt;
     result.text.append(kLongestSequence, '\0');
     return result;
 }

@@ -8,12 +8,14 @@
 #include <string_view>
 
 struct GuardedXml {
-    /// To be parsed with TIXML_ENCODING_UTF8. Its declarations are blank, and it ends in several NULs.
+    /// To be parsed with TIXML_ENCODING_UTF8, or with TIXML_ENCODING_LEGACY when it was guarded for that. Its
+    /// declarations are blank, and it ends in several NULs.
     std::string text;
     /// What parsing will cost beyond the bytes: pieces of markup and attributes, and comparisons between attributes.
     uint64_t nodes = 0;
     uint64_t attributePairs = 0;
 };
 
-/// The text up to its first NUL; nothing when its elements nest beyond the ceiling.
-std::optional<GuardedXml> guardXml(std::string_view text);
+/// The text up to its first NUL; nothing when its elements nest beyond the ceiling. A legacy encoding steps over one
+/// byte at a time where UTF-8 steps over a whole sequence.
+std::optional<GuardedXml> guardXml(std::string_view text, bool legacyEncoding = false);

@@ -222,4 +222,33 @@ TEST_F(Cipher, KeyedXmlLoadsAsThePlainFileWouldAndSavesOnlyWhenItCan) {
     EXPECT_FALSE(plain.SaveFile(path, kKey) || plain.LoadFile(path, kKey));
 }
 
+// A byte that starts a long UTF-8 sequence, and a declaration that ends inside its own quotes, hide tags from a scan
+// that does not step as the parser does.
+TEST_F(Cipher, KeyedXmlNestsNoDeeperThanTheCeilingWhateverHidesTheTags) {
+    const auto nested = [](std::string_view hiding) {
+        std::string text = "<a>";
+        for (int i = 0; i < 300; ++i) text += std::string(hiding) + "<a>";
+        for (int i = 0; i <= 300; ++i) text += "</a>";
+        return text;
+    };
+    const std::string texts[] = {nested("\xF0"), "<?xml version=\"><!--\" ?>" + nested("") + "-->"};
+    for (const std::string& text : texts) {
+        for (const auto encoding : {TIXML_DEFAULT_ENCODING, TIXML_ENCODING_LEGACY, TIXML_ENCODING_UTF8}) {
+            KeyedXmlDocument keyed;
+            const auto nests = [&] {
+                return keyed.LoadFile(path, kKey, encoding) && keyed.RootElement() &&
+                       keyed.RootElement()->FirstChildElement();
+            };
+            store(Bytes(text.begin(), text.end()));
+            EXPECT_FALSE(nests()) << text;
+            ASSERT_EQ(cipher.Encrypt(path, text, kKey), kOk);
+            EXPECT_FALSE(nests()) << text;
+        }
+    }
+    KeyedXmlDocument shallow;
+    store(Bytes(kFixtureText, std::end(kFixtureText) - 1));
+    EXPECT_TRUE(shallow.LoadFile(path, kKey, TIXML_ENCODING_LEGACY));
+    EXPECT_EQ(shallow.Value(), name);
+}
+
 }  // namespace
