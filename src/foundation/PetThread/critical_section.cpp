@@ -9,9 +9,28 @@ constexpr long kNanosecondsPerSecond = 1'000'000'000;
 constexpr long kGiveUpCheckNanoseconds = 5'000'000;
 constexpr timespec kTimeForWaiters{0, 1'000'000};
 
+// A wait against the wall clock lasts as much longer as the clock is set back meanwhile, and the holder of the lock may
+// be waiting for this thread to give up. ThreadSanitizer knows only the wall-clock form.
+#if defined(__SANITIZE_THREAD__)
+#define QUILLBY_WALL_CLOCK_LOCK_ONLY
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define QUILLBY_WALL_CLOCK_LOCK_ONLY
+#endif
+#endif
+#ifdef QUILLBY_WALL_CLOCK_LOCK_ONLY
+constexpr clockid_t kGiveUpClock = CLOCK_REALTIME;
+int lockBefore(pthread_mutex_t* mutex, const timespec* time) { return pthread_mutex_timedlock(mutex, time); }
+#else
+constexpr clockid_t kGiveUpClock = CLOCK_MONOTONIC;
+int lockBefore(pthread_mutex_t* mutex, const timespec* time) {
+    return pthread_mutex_clocklock(mutex, kGiveUpClock, time);
+}
+#endif
+
 timespec nextGiveUpCheck() noexcept {
     timespec time{};
-    clock_gettime(CLOCK_REALTIME, &time);
+    clock_gettime(kGiveUpClock, &time);
     time.tv_nsec += kGiveUpCheckNanoseconds;
     time.tv_sec += time.tv_nsec / kNanosecondsPerSecond;
     time.tv_nsec %= kNanosecondsPerSecond;
@@ -51,7 +70,7 @@ bool CriticalSection::TryEnter() noexcept {
 bool CriticalSection::EnterUnless(const std::atomic<bool>& giveUp) noexcept {
     for (letWaitersGoFirst(giveUp); !giveUp; letWaitersGoFirst(giveUp)) {
         const timespec check = nextGiveUpCheck();
-        if (pthread_mutex_timedlock(&mutex_, &check) == 0) {
+        if (lockBefore(&mutex_, &check) == 0) {
             noteEntry();
             return true;
         }
