@@ -1,10 +1,10 @@
 #include "foundation/PetThread/critical_section.h"
 
+#include <chrono>
 #include <ctime>
 
 namespace {
 
-constexpr long kNanosecondsPerSecond = 1'000'000'000;
 // How long a waiter that may give up sleeps before it looks at its flag again. It gets a freed lock at once.
 constexpr long kGiveUpCheckNanoseconds = 5'000'000;
 constexpr timespec kTimeForWaiters{0, 1'000'000};
@@ -19,22 +19,21 @@ constexpr timespec kTimeForWaiters{0, 1'000'000};
 #endif
 #endif
 #ifdef QUILLBY_WALL_CLOCK_LOCK_ONLY
-constexpr clockid_t kGiveUpClock = CLOCK_REALTIME;
+using GiveUpClock = std::chrono::system_clock;
 int lockBefore(pthread_mutex_t* mutex, const timespec* time) { return pthread_mutex_timedlock(mutex, time); }
 #else
-constexpr clockid_t kGiveUpClock = CLOCK_MONOTONIC;
+using GiveUpClock = std::chrono::steady_clock;
 int lockBefore(pthread_mutex_t* mutex, const timespec* time) {
-    return pthread_mutex_clocklock(mutex, kGiveUpClock, time);
+    return pthread_mutex_clocklock(mutex, CLOCK_MONOTONIC, time);
 }
 #endif
 
+// The kernel holds the deadline against its own clock, so it is read from the standard library's, which a program
+// that paces the engine by a clock of its own leaves alone.
 timespec nextGiveUpCheck() noexcept {
-    timespec time{};
-    clock_gettime(kGiveUpClock, &time);
-    time.tv_nsec += kGiveUpCheckNanoseconds;
-    time.tv_sec += time.tv_nsec / kNanosecondsPerSecond;
-    time.tv_nsec %= kNanosecondsPerSecond;
-    return time;
+    const auto due = GiveUpClock::now().time_since_epoch() + std::chrono::nanoseconds(kGiveUpCheckNanoseconds);
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(due);
+    return {static_cast<time_t>(seconds.count()), static_cast<long>((due - seconds).count())};
 }
 
 }  // namespace
