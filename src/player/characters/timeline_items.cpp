@@ -20,6 +20,14 @@ _ddTimelineItem* findSorted(std::vector<_ddTimelineItem>& items, int depth,
     return nullptr;
 }
 
+/// Where items of that depth begin. Tags mostly come in ascending or descending depth, and either end is found at once.
+template <class Map>
+auto lowerBound(Map& items, int depth) {
+    if (items.empty() || depth <= items.begin()->first) return items.begin();
+    if (depth > items.rbegin()->first) return items.end();
+    return items.lower_bound(depth);
+}
+
 }  // namespace
 
 // A removal from the sorted items only marks the item, and makes sure that there is an Edits.
@@ -38,12 +46,12 @@ _ddTimelineItem* TimelineItems::add(int depth) {
     item.depth = depth;
     if (!edits_ && (sorted_.empty() || liesBelow(sorted_.back(), depth))) return &sorted_.emplace_back(item);
     auto& added = edits().added;
-    return &added.emplace_hint(added.lower_bound(depth), depth, item)->second;
+    return &added.emplace_hint(lowerBound(added, depth), depth, item)->second;
 }
 
 _ddTimelineItem* TimelineItems::find(int depth) {
     if (edits_) {
-        const auto added = edits_->added.lower_bound(depth);
+        const auto added = lowerBound(edits_->added, depth);
         if (added != edits_->added.end() && added->first == depth) return &added->second;
     }
     return findSorted(sorted_, depth, {});
