@@ -61,7 +61,7 @@ void CSensor::OnMessage(Message* message) {
     if (handler_) handler_->DataReceived(static_cast<const SensorData&>(*message->data).sample);
 }
 
-CSensor* CSensorFactory::GetSensor() {
+CSensor* CSensorFactory::MakeSensor() {
     const CritScope lock(factory().crit);
     if (!factory().iInstance) factory().iInstance = std::make_unique<CSensor>();
     return factory().iInstance.get();

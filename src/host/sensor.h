@@ -9,6 +9,8 @@
 #include "foundation/PetThread/message.h"
 #include "foundation/weak.h"
 
+struct ddActionSensor;
+
 struct TSensorData {
     static constexpr size_t kMaxValues = 10;
 
@@ -54,10 +56,17 @@ class CSensorFactory {
 public:
     CSensorFactory() = delete;
 
-    /// The source, made now if need be.
-    static CSensor* GetSensor();
+    /// The source, made now if need be, and given to `sensor` as its own. Under the engine lock.
+    static CSensor* GetSensor(ddActionSensor& sensor);
     /// Null when there is none.
     static CSensor* GetSensorInstance();
     /// Deletes the source, once no thread of the host's is inside it.
     static void resetSensor();
+    /// A source can always be had.
+    static int GetSensor() { return 1; }
+    /// The one source serves every channel, so there is nothing to prepare.
+    static void GetAccelerometer(ddActionSensor&) {}
+
+private:
+    static CSensor* MakeSensor();
 };

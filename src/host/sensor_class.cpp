@@ -28,11 +28,13 @@ Values AmbientLightData(const TSensorData& sample) {
     return {dd_newActionValue_object(std::move(reading))};
 }
 
+using ValueHandler = Values (*)(const TSensorData&);
+
 struct Channel {
     std::string_view name;
     uint32_t id = 0;
     /// What the listening function is given. A channel without this delivers nothing.
-    Values (*arguments)(const TSensorData&) = nullptr;
+    ValueHandler arguments = nullptr;
 };
 
 constexpr Channel kChannels[] = {
@@ -46,36 +48,48 @@ constexpr Channel kChannels[] = {
     {"AccelerometerDoubleTappingData", 0x10205081},
 };
 
-struct ddActionSensor;
+}  // namespace
 
 /// Takes samples to one object, for the movie that had it listen.
 class CSensorHandler final : public ISensorHandler {
 public:
-    CSensorHandler(ddActionSensor& sensor, _ddPlayer* player)
-        : sensor_(sensor), player_(player), generation_(player ? player->generation : 0) {}
+    /// With the value handler of the sensor's channel, for the movie whose script asks.
+    static std::unique_ptr<CSensorHandler> New(ddActionSensor& sensor, _ddPlayer* player);
 
     bool serves(const _ddPlayer* player) const { return player_ == player; }
     void DataReceived(const TSensorData& sample) override;
 
 private:
+    CSensorHandler(ddActionSensor& sensor, ValueHandler arguments, _ddPlayer* player)
+        : sensor_(sensor), arguments_(arguments), player_(player), generation_(player ? player->generation : 0) {}
+
     ddActionSensor& sensor_;
+    const ValueHandler arguments_;
     Weak<_ddPlayer> player_;
     decltype(_ddPlayer::generation) generation_;
 };
 
 struct ddActionSensor final : _ddActionObject {
     static constexpr ObjectKind kKind = ObjectKind::Sensor;
-    explicit ddActionSensor(const Channel& named) : _ddActionObject(kKind, ddActionSensorClass), channel(named) {}
+    explicit ddActionSensor(uint32_t channel) : _ddActionObject(kKind, ddActionSensorClass), channel(channel) {}
 
     void listHeldObjects(std::vector<_ddActionObject*>& held) const override {
         if (_ddActionObject* object = heldObject(function)) held.push_back(object);
     }
 
-    const Channel channel;
+    /// 0 for a name that is no channel's.
+    const uint32_t channel;
     Weak<CSensor> source;
     std::unique_ptr<CSensorHandler> handler;
     _ddActionValue function;
 };
+
+CSensor* CSensorFactory::GetSensor(ddActionSensor& sensor) {
+    sensor.source = MakeSensor();
+    return sensor.source.get();
+}
+
+namespace {
 
 /// The object whose handler the source has.
 Ref<ddActionSensor>& listener() {
@@ -88,17 +102,27 @@ void stopListening() {
     listener() = nullptr;
 }
 
+}  // namespace
+
+std::unique_ptr<CSensorHandler> CSensorHandler::New(ddActionSensor& sensor, _ddPlayer* player) {
+    const Channel* known = std::ranges::find(kChannels, sensor.channel, &Channel::id);
+    const ValueHandler arguments = known != std::end(kChannels) ? known->arguments : nullptr;
+    return std::unique_ptr<CSensorHandler>(new CSensorHandler(sensor, arguments, player));
+}
+
 void CSensorHandler::DataReceived(const TSensorData& sample) {
     if (!player_ || player_->generation != generation_) return stopListening();
     // A movie that is set aside hears again when it is resumed.
-    if (player_ != FlashTlsEngine::Player() || !sensor_.channel.arguments) return;
+    if (player_ != FlashTlsEngine::Player() || !arguments_) return;
 
     // The function may close the object, and so delete this handler.
     const Ref<ddActionSensor> self(&sensor_);
     const _ddActionValue function = self->function;
     ddActionObject_callFunction2(player_.get(), self.get(), ddActionValue_getFunctionValue(function),
-                                 self->channel.arguments(sample));
+                                 arguments_(sample));
 }
+
+namespace {
 
 void dd_destroyActionSensor(_ddActionObject* object) {
     if (auto* sensor = instanceOf<ddActionSensor>(object)) sensor->function = ddNullValue;
@@ -107,13 +131,12 @@ void dd_destroyActionSensor(_ddActionObject* object) {
 _ddActionValue Sensor_constructor(_ddActionObject*, _ddActionContext* context, int argc) {
     const NativeArgs args(context, argc, 1);
     const Channel* known = std::ranges::find(kChannels, args.textAt(0).view(), &Channel::name);
-    return dd_newActionValue_object(makeRef<ddActionSensor>(known != std::end(kChannels) ? *known : Channel()));
+    return dd_newActionValue_object(makeRef<ddActionSensor>(known != std::end(kChannels) ? known->id : 0));
 }
 
 _ddActionValue Sensor_startListen(ddActionSensor& sensor, const NativeArgs& args) {
-    auto handler = std::make_unique<CSensorHandler>(sensor, args.context()->player);
-    sensor.source = CSensorFactory::GetSensor();
-    sensor.source->StartListenL(*handler, sensor.channel.id);
+    auto handler = CSensorHandler::New(sensor, args.context()->player);
+    CSensorFactory::GetSensor(sensor)->StartListenL(*handler, sensor.channel);
     sensor.handler = std::move(handler);
     sensor.function = args[0];
     listener() = &sensor;
