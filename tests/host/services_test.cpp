@@ -402,8 +402,10 @@ TEST_F(Sensors, OneSampleInElevenIsPreparedForItsChannel) {
     samples(12);
     samples(11, std::vector<float>(12, -1e30f));
     for (int i = 0; i < 11; ++i) engine.call("onSensorChanged", 99, std::vector<float>{4});
-    EXPECT_THAT(heard(), ElementsAre("motion -1 -2 9", "motion -1 -2 9", "motion 2147483647 -2147483648 -2147483648",
-                                     "motion -4 0 0"));
+    samples(10);
+    EXPECT_THAT(heard(), ElementsAre("motion -1 -2 9", "motion -1 -2 9", "motion 2147483647 -2147483648 -2147483648"));
+    samples(1);
+    EXPECT_THAT(heard(), ElementsAre("motion -1 -2 9"));
     run("light");
     samples(11, {120.5f});
     EXPECT_THAT(run("unknown"), ElementsAre("120", "0"));

@@ -60,9 +60,10 @@ jboolean onFling(JNIEnv*, jfloat a, jfloat b, jfloat c, jfloat d, jfloat e, jflo
 }
 
 void onSensorDataChanged(JNIEnv* env, jint count, jfloatArray values) {
+    // A count that the array does not hold is refused, and is no sample.
+    if (!values || count <= 0 || count > env->GetArrayLength(values)) return;
     std::array<jfloat, TSensorData::kMaxValues> sample{};
-    const jsize length = values ? std::min({count, env->GetArrayLength(values), jsize{sample.size()}}) : 0;
-    if (length <= 0) return;
+    const jsize length = std::min(count, jsize{sample.size()});
     env->GetFloatArrayRegion(values, 0, length, sample.data());
     CSensor::OnSensorDataChanged(std::span(sample).first(length));
 }
