@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <future>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -96,11 +97,25 @@ protected:
 using Sensors = Services;
 using Transfers = Services;
 
+/// Like the pattern, in which * stands for a number that differs from run to run, as the id of a transfer does.
+MATCHER_P(Like, pattern, "is like " + std::string(pattern)) {
+    std::string expression;
+    for (const char c : std::string_view(pattern)) {
+        if (c == '*') {
+            expression += "-?[0-9]+";
+        } else {
+            if (std::string_view("\\^$.|?+()[]{}").find(c) != std::string_view::npos) expression += '\\';
+            expression += c;
+        }
+    }
+    return std::regex_match(arg, std::regex(expression));
+}
+
 struct Row {
     const char* function;
-    /// As in a script, with commas between: 'text', 7, 0.5, null and {} for an object.
+    /// As in a script, with commas between: 'text', 7, 0.5, null, {} for an object and fn for a function.
     std::string_view arguments;
-    /// A string has quotes around it.
+    /// A string has quotes around it. Here and in the host's call * stands for any number.
     std::string result;
     /// The last call to the host, and its signature with $ for a String and @ for a DDAction. Null for no call.
     const char* hostCall = nullptr;
@@ -125,6 +140,7 @@ struct Row {
         if (item[0] == '\'') return item.substr(1, item.size() - 2);
         if (item == "null") return null();
         if (item == "{}") return object({{"k", 1}});
+        if (item == "fn") return script::function({}, ActionBuilder());
         return item.find('.') != item.npos ? Expr(std::stod(item)) : Expr(std::stoi(item));
     }
 
@@ -233,6 +249,11 @@ std::vector<Row> rows() {
         {"lazyLoad", "'s',{}", "null", R"(calljavaService("s", ActionMap("k", IntegerAction(1))))", "($@)@"},
         {"lazyLoad", "'s',7", "null"},
 
+        {"toLazyLoad", "'s',{},fn", "null", R"(calljavaService("s", ActionMap("k", IntegerAction(1)), "*"))", "($@$)V"},
+        {"toLazyLoad", "'s',{},null", "null"},
+        {"toLazyLoad", "'s',7,fn", "null"},
+        {"downloadFile", "'u','p',1,null", "'downid_*'", R"(downloadFile("u", "whole/p"))", "($$)V"},
+        {"uploadFile", "'u','f',null", "'loadid_*'", R"(uploadFile("loadid_*", "u", "f"))", "($$$)V"},
         {"downloadFile", "7,'p',1,null", "null"},
         {"downloadFile", "'u',7,1,null", "null"},
         {"downloadFile", "'u','',1,null", "null"},
@@ -265,6 +286,7 @@ TEST_F(Services, EachFunctionReachesItsHostMethodAndSurvivesOneThatThrows) {
                            when(typeOf(result) == "string", report({lit("'") + result + "'"}), report({result}))}));
     }
     engine.host.answer("getRootPath", "root/");
+    engine.host.on("getFullPath", [](const HostCall& call) { return "whole/" + call.arguments[0].text(); });
     start(actions);
     engine.call("doPause", 0);
     heard();
@@ -277,28 +299,32 @@ TEST_F(Services, EachFunctionReachesItsHostMethodAndSurvivesOneThatThrows) {
         engine.callBack(std::to_string(i));
         engine.settle();
         std::vector<HostCall> calls = engine.host.calls();
-        std::erase_if(calls,
-                      [](const HostCall& call) { return call.method == "report" || call.method == "getRootPath"; });
-        EXPECT_THAT(heard(), ElementsAre(row.result));
+        std::erase_if(calls, [](const HostCall& call) {
+            return call.method == "report" || call.method == "getRootPath" || call.method == "getFullPath";
+        });
+        EXPECT_THAT(heard(), ElementsAre(Like(row.result)));
         ASSERT_THAT(calls, SizeIs(row.hostCall ? 1 : 0));
         if (!row.hostCall) continue;
-        EXPECT_EQ(calls[0].describe(), row.hostCall);
+        EXPECT_THAT(calls[0].describe(), Like(row.hostCall));
         EXPECT_EQ(calls[0].signature, row.fullSignature());
 
         engine.host.throwFrom(row.method());
-        EXPECT_THAT(run(std::to_string(i).c_str()), ElementsAre(row.fallback ? row.fallback : row.result));
+        EXPECT_THAT(run(std::to_string(i).c_str()), ElementsAre(Like(row.fallback ? row.fallback : row.result)));
     }
     EXPECT_EQ(engine.host.liveLocalReferences(), references);
 }
 
 TEST_F(Services, AHostThatLacksEveryMethodGivesTheFallbacks) {
     ActionBuilder actions;
-    Texts expected;
+    std::vector<testing::Matcher<std::string>> expected;
+    engine.host.on("getFullPath", [](const HostCall& call) { return call.arguments[0]; });
     for (const Row& row : rows()) {
         if (!row.hostCall) continue;
         engine.host.lack(row.method());
         actions.append(report({row.invocation()}));
-        std::erase(expected.emplace_back(row.fallback ? row.fallback : row.result), '\'');
+        std::string result = row.fallback ? row.fallback : row.result;
+        std::erase(result, '\'');
+        expected.push_back(Like(result));
     }
     start(actions);
     EXPECT_THAT(heard(), ElementsAreArray(expected));
