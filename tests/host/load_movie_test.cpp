@@ -167,6 +167,21 @@ TEST_F(LoadMovie, NothingIsLoadedOnceTheClipTheMovieOrTheEngineIsGone) {
     }
 }
 
+TEST_F(LoadMovie, ReleasingAClipLeavesTheLoadsThatWaitForOthers) {
+    for (const Road road : {Road::kDelay, Road::kDownload}) {
+        SCOPED_TRACE(testing::Message() << "road " << static_cast<int>(road));
+        engine.host.removeFile("x.swf");
+        if (road == Road::kDelay) engine.host.setFile("x.swf", filledMovie(kBlue));
+        play({load(a, "x.swf", road), load(b, "x.swf", road), a.call("removeMovieClip")});
+        go();
+        if (road == Road::kDownload) {
+            EXPECT_EQ(engine.host.callCount("downloadFile"), 1);
+            finishDownload("x.swf", filledMovie(kBlue));
+        }
+        EXPECT_TRUE(shows(60, kBlue));
+    }
+}
+
 TEST_F(LoadMovie, PausedQueuesHoldTheirRequests) {
     engine.host.setFile("near.swf", filledMovie(kBlue));
     play({load(a, "near.swf", Road::kDelay, 1), load(b, "far.swf", Road::kDownload)});
