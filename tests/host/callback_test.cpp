@@ -304,6 +304,30 @@ TEST_F(Input, AKeyIsDeliveredOnEveryFrameWhileItIsDown) {
     EXPECT_THAT(heard(), IsEmpty());
 }
 
+TEST_F(Input, AFrameTakesTheGesturesThatWereThereWhenItBegan) {
+    const Expr root = var("_root");
+    const Expr listener = function({"name"}, {report({var("name"), root["frames"]}), call("letLightOn")});
+    start({root.set("frames", 0), root.set("onEnterFrame", function({}, root.set("frames", root["frames"] + 1))),
+           call("registerGestureHandler", {listener})});
+    // The host answers the first report with another gesture.
+    engine.host.on("letLightOn", [this, answered = std::make_shared<bool>()](const HostCall&) {
+        if (!std::exchange(*answered, true)) engine.call("onFling", 0.f, 0.f, 0.f, 0.f, 0.f, 0.f);
+        return JavaValue();
+    });
+    {
+        const EngineScope betweenFrames;
+        for (const char* gesture : {"onDown", "onSingleTapUp", "onLongPress"}) engine.call(gesture, 0.f, 0.f);
+    }
+    const std::vector<std::string> reports = engine.awaitReports(4);
+    ASSERT_EQ(reports.size(), 4u);
+    const auto frameOf = [&](size_t i) { return std::stoi(reports[i].substr(reports[i].find(' ') + 1)); };
+    EXPECT_THAT(reports[0], testing::StartsWith("down "));
+    EXPECT_THAT(reports[3], testing::StartsWith("fling "));
+    EXPECT_EQ(frameOf(1), frameOf(0));
+    EXPECT_EQ(frameOf(2), frameOf(0));
+    EXPECT_GT(frameOf(3), frameOf(0));
+}
+
 TEST_F(Input, GesturesAreQueuedOnlyForAListenerAndArriveInMovieUnits) {
     const Expr listener = function({"name", "a", "b", "c", "d", "e", "f"},
                                    report({var("name"), call("parseInt", {var("a")}), call("parseInt", {var("f")})}));
