@@ -30,6 +30,9 @@ MovieBuilder pictures() {
         lossless(Tag::DefineBitsLossless, Writer().u8(4).u16(2).u16(1), {1, 2, 3, 4}),
         lossless(Tag::DefineBitsLossless, Writer().u8(5).u16(1).u16(1), {1, 2, 3, 4}),
         lossless(Tag::DefineBitsLossless2, Writer().u8(3).u16(1).u16(1).u8(0), {1, 2, 3, 4, 0, 0, 0, 0}),
+        // Behind the end and start markers that some tools write first, with the start repeated and without.
+        movie.jpeg(Writer().raw({0xFF, 0xD9, 0xFF, 0xD8}).raw(encodeJpeg(2, 2, colors)).bytes()),
+        movie.jpeg(Writer().raw({0xFF, 0xD9}).raw(encodeJpeg(2, 2, colors)).bytes()),
     };
     for (const Id id : bitmaps) {
         const Fill fill = id % 2 ? Fill::tiled(id, at(1, 1).rotated(20)) : Fill::bitmap(id, at(0, 0).scaled(4));
@@ -66,7 +69,11 @@ MovieBuilder texts() {
     movie.place(1, movie.text(runs, Tag::DefineText)).place(2, movie.text(runs), {.matrix = at(0, 12)});
     movie.place(3, movie.editText({{0, 24, 40, 20}, "a b\\nab ab", "v", 9, kBlue, font, 2, true, 9, 1, 2, 3, 1}));
     movie.place(4, movie.editText({.text = "x \xE4\xB8\xAD", .variable = "/:w"}), {.name = "field"}).showFrame();
-    movie.script(ActionBuilder{set("v", "ba"), set("w", 5), var("field").set("scroll", 2)}).showFrame();
+    // A field without a name that a script attaches finds the variable of its path while the script runs.
+    movie.exportAs(movie.sprite(movie.editText({.text = "b", .variable = "/:v"})), "Field");
+    movie.script(ActionBuilder{set("v", "ba"), set("w", 5), var("field").set("scroll", 2),
+                               var("_root").call("attachMovie", {"Field", "attached", 9})});
+    movie.showFrame();
     return movie;
 }
 

@@ -1,4 +1,5 @@
 // Bytecode, as the script of the second frame of the furnished movie. The movie loops, so it runs more than once.
+#include "foundation/limits.h"
 #include "rigs/paced_engine.h"
 #include "rigs/scene.h"
 #include "rigs/script_mutator.h"
@@ -55,12 +56,38 @@ std::vector<ActionBuilder> recipes() {
          var("field").set("scroll", 2), var("field").call("autoScroll", {1})},
         {ActionBuilder().constantPool({"o", "x"}).pushAll({PushItem::constant(0), PushItem::single(1)}),
          setReg(1, var("o")), setTarget("clip"), gotoLabel("second"), gotoFrame(0), setTarget(""), call("pauseMovie")},
+        // A node's children while a script holds their list, and a load that ends unheard, told once a handler is set.
+        {set("kids", var("node")["childNodes"]),
+         var("node").call("appendChild", {var("xml").call("createElement", {"n"})}),
+         var("node").call("insertBefore", {var("xml").call("createTextNode", {"t"}), var("node")["firstChild"]}),
+         var("node")["lastChild"].call("removeNode"), var("xml").call("load", {"data.xml"}),
+         var("xml").set("onLoad", var("f"))},
+        // Timers cleared while they wait and while they fire.
+        {set("t", call("setInterval", {var("f"), 5})), call("clearInterval", {var("t")}),
+         set("u", call("setInterval", {function({}, call("clearInterval", {var("_root")["u"]})), 1}))},
+        // Sorts that refuse ties, pieces counted from the end, members that take a clip or an object, and deep copies.
+        {var("a").call("sort", {var("f"), 4}), var("a").call("sortOn", {"x", 4}), var("a").call("sort", {20}),
+         var("s").call("split", {""}), var("s").call("substr", {-3, 2}), var("s").call("substr", {-2}),
+         var("color").call("setTransform", {var("o")}), apply(Opcode::GetProperty, {"clip", 11}),
+         clip.call("hitTest", {other}), array({construct("String", {"x"}), var("a")}).call("clone")},
+        // Actions that take a path, a frame that has not loaded, a superclass, or a handler to delete.
+        {when(var("x") == 2.5, trace("x")), clip.set("onEnterFrame", var("f")), clip.erase("onEnterFrame"),
+         perform(Opcode::Call, {"clip:second"}), call("super", {1}), loadMovie("", "other"),
+         ActionBuilder().op(Opcode::WaitForFrame, {99, 0, 1}), trace("skipped")},
     };
+}
+
+/// Functions nested deeper than the reader follows.
+ActionBuilder deepFunctions() {
+    ActionBuilder body = trace("deep");
+    for (int depth = 0; depth <= limits::kTreeDepth; ++depth) body = ActionBuilder(function({}, body));
+    return body;
 }
 
 std::vector<Bytes> seeds() {
     std::vector<Bytes> scripts;
     for (const ActionBuilder& recipe : recipes()) scripts.push_back(recipe);
+    scripts.push_back(deepFunctions());
     // Every member and every extension function, a class at a time.
     for (const SceneVariable& variable : sceneVariables()) {
         ActionBuilder calls;
