@@ -22,14 +22,12 @@
 #include "player/event_handlers.h"
 #include "player/player_input.h"
 #include "player/reader/reader.h"
+#include "player/sound/sound_mixer.h"
 #include "player/text/device_font.h"
 
 struct _ddActionMovieClip;
 struct _ddDrawClip;
-struct _ddSoundMixer;
 struct ddMovieClip;
-
-void dd_destroySoundMixer(_ddSoundMixer* mixer);
 
 /// What the engine is asked to do at its next tick.
 enum class PlayerRequest : uint32_t {
@@ -69,7 +67,7 @@ struct _ddPlayer : WeakTarget {
     /// Null until a movie has been read.
     DrawableHolder<_ddDrawClip> rootClip;
     /// Null until then too.
-    Owned<_ddSoundMixer, dd_destroySoundMixer> soundMixer;
+    SoundMixerPtr soundMixer;
     /// Fits the movie to the screen.
     _ddMatrix rootMatrix = ddEmptyMatrix;
     uint32_t backgroundColor = _ddReader::kNoBackground;
