@@ -132,7 +132,7 @@ ScriptText ddActionValue_getStringValue(_ddActionContext* context, const _ddActi
     }
 }
 
-ScriptText ddActionValue_getStringValue_release(_ddActionContext* context, _ddActionValue value) {
+ScriptText ddActionValue_getStringValue_release(_ddActionContext* context, const _ddActionValue& value) {
     if (const auto* string = instanceOf<ddActionString>(value)) return string->text;
     return ddActionValue_getStringValue(context, value);
 }
@@ -143,7 +143,7 @@ Ref<_ddActionObject> ddActionValue_getObjectValue(const _ddActionValue& value) {
     return heldObject(value);
 }
 
-Ref<_ddActionObject> ddActionValue_getObjectValueNotRetain(_ddActionValue value) {
+Ref<_ddActionObject> ddActionValue_getObjectValueNotRetain(const _ddActionValue& value) {
     return ddActionValue_getObjectValue(value);
 }
 

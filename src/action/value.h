@@ -161,13 +161,14 @@ bool ddActionValue_getBooleanValue(const _ddActionValue& value);
 
 /// With a context, an object is asked for its "toString", so any script may run.
 ScriptText ddActionValue_getStringValue(_ddActionContext* context, const _ddActionValue& value);
-/// The same for a value that is used up, except that a String object gives its text without being asked.
-ScriptText ddActionValue_getStringValue_release(_ddActionContext* context, _ddActionValue value);
+/// The same, except that a String object gives its text without being asked. The caller's value is only read: it
+/// holds itself, so it goes at the end of the caller's scope.
+ScriptText ddActionValue_getStringValue_release(_ddActionContext* context, const _ddActionValue& value);
 
 /// An object or function itself, a new wrapper for a string or a text-field reference, null for anything else.
 Ref<_ddActionObject> ddActionValue_getObjectValue(const _ddActionValue& value);
-/// The same for a value that is used up.
-Ref<_ddActionObject> ddActionValue_getObjectValueNotRetain(_ddActionValue value);
+/// The same.
+Ref<_ddActionObject> ddActionValue_getObjectValueNotRetain(const _ddActionValue& value);
 /// The function of a function value, else null. The value keeps it alive.
 _ddActionFunction* ddActionValue_getFunctionValue(const _ddActionValue& value);
 
