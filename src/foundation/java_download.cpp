@@ -28,8 +28,8 @@ int CJavaDownload::Download(const char* url, const char* key, MHTTPClientObserve
         if (Observers* waiting = downloads_.Get(key)) return waiting->Append(observer);
         auto first = std::make_unique<Observers>();
         first->Append(observer);
-        downloads_.Put(key, first.get());
-        first.release();
+        // The table owns what it takes.
+        if (downloads_.Put(key, first.get()) == 0) static_cast<void>(first.release());
     }
     // Without the lock: the host may wait for a thread of its own that is reporting just now.
     if (CallJavaDownloadFile(url, key)) return 0;

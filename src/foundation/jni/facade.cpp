@@ -38,8 +38,8 @@ void registerInstance(const char* className, const LocalRef<>& instance) {
     if (!instance || registeredInstance(className)) return;
     auto helper = std::make_unique<JClassHelper>();
     helper->instance = {instance.env(), instance.get()};
-    hostClasses().gJClassHelperMap.Put(className, helper.get());
-    helper.release();
+    // The table owns what it takes; it refuses a null name.
+    if (hostClasses().gJClassHelperMap.Put(className, helper.get()) == 0) static_cast<void>(helper.release());
 }
 
 // The lock is held while the host is asked, so it is asked once however many threads come at the start.
