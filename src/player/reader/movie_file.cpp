@@ -20,9 +20,11 @@ void readDefineSprite(ddMovieClip* parent, _ddReader* reader);
 enum class Scope { Movie, MovieOrSprite };
 
 struct TagEntry {
+    constexpr TagEntry(Tag tag, TagReader read, Scope scope = Scope::Movie) : tag(tag), scope(scope), read(read) {}
+
     Tag tag;
+    Scope scope;
     TagReader read;
-    Scope scope = Scope::Movie;
 };
 
 template <int version>
