@@ -46,9 +46,10 @@ float computeEnvelope(uint64_t position, std::span<const EnvelopePoint> points, 
     float value = before.*level;
     if (after != points.end()) {
         const uint32_t start = before.position / factor;
-        const auto frames = static_cast<float>((position - start) / kPassSamples);
+        // The gain moves in steps of whole passes.
+        const uint64_t frames = (position - start) / kPassSamples;
         const uint32_t span = (after->position / factor - start) / kPassSamples;
-        if (span != 0) value += frames * ((*after).*level - value) / static_cast<float>(span);
+        if (span != 0) value += static_cast<float>(frames) * ((*after).*level - value) / static_cast<float>(span);
     }
     return value > 0 ? std::min(2 * value, 1.0f) : 0;
 }
