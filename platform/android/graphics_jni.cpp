@@ -16,7 +16,8 @@ jlong toHandle(Native* native) {
 
 template <class Native>
 Native* fromHandle(jlong handle) {
-    return reinterpret_cast<Native*>(static_cast<intptr_t>(handle));
+    // The handle is an address that toHandle gave out; Java can hold it in nothing but a long.
+    return reinterpret_cast<Native*>(static_cast<intptr_t>(handle));  // NOLINT(performance-no-int-to-ptr)
 }
 
 template <class Native>

@@ -28,7 +28,8 @@ struct ddCallBackKey {
     ddCallBackKey() = default;
     explicit ddCallBackKey(std::string_view text) noexcept;
 
-    auto operator<=>(const ddCallBackKey&) const = default;
+    // The check takes the 0 that a defaulted comparison is compared with for a null pointer.
+    auto operator<=>(const ddCallBackKey&) const = default;  // NOLINT(modernize-use-nullptr)
 
     int32_t hash = 0;
     std::array<char, 32> name{};
