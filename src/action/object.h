@@ -129,7 +129,8 @@ T* instanceOf(const _ddActionValue& value) noexcept {
 
 /// Null for no object.
 inline _ddActionValue dd_newActionValue_object(Ref<_ddActionObject> object) noexcept {
-    return object ? _ddActionValue(ValueTag::Object, std::move(object)) : _ddActionValue();
+    if (!object) return {};
+    return {ValueTag::Object, std::move(object)};
 }
 
 Ref<_ddActionObject> dd_newActionObject();

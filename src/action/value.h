@@ -46,14 +46,14 @@ public:
 
     constexpr _ddActionValue(const _ddActionValue& other) noexcept
         : tag_(other.tag_), holds_(other.holds_), payload_(other.payload_) {
-        if (holds_) payload_.counted->retain();
+        if (Counted* target = counted()) target->retain();
     }
     constexpr _ddActionValue(_ddActionValue&& other) noexcept
         : tag_(std::exchange(other.tag_, ValueTag::Null)),
           holds_(std::exchange(other.holds_, false)),
           payload_(other.payload_) {}
     constexpr ~_ddActionValue() {
-        if (holds_) payload_.counted->release();
+        if (Counted* target = counted()) target->release();
     }
 
     /// The old content is released last, so whatever its end sets off already sees the new content here.
@@ -93,7 +93,7 @@ public:
     TextFieldLink* asTextField() const noexcept;
 
     /// What the value keeps alive, if anything.
-    Counted* counted() const noexcept { return holds_ ? payload_.counted : nullptr; }
+    constexpr Counted* counted() const noexcept { return holds_ ? payload_.counted : nullptr; }
 
 private:
     union Payload {

@@ -121,9 +121,10 @@ EnginePin::EnginePin(EngineLookup lookup) : admission_(lookup == EngineLookup::k
     if (engine_ || lookup == EngineLookup::kExisting) return;
     if (lookup == EngineLookup::kWaiting) {
         engine_ = CFlashEngine::GetInstance();
-    } else if (const CritScope lock{engineLock(), std::try_to_lock}) {
-        engine_ = CFlashEngine::GetInstance();
+        return;
     }
+    // Otherwise only if the engine lock can be had at once; it is held while the engine is made.
+    if (const CritScope lock{engineLock(), std::try_to_lock}) engine_ = CFlashEngine::GetInstance();
 }
 
 void destroyEngine() {

@@ -13,7 +13,8 @@ std::unique_ptr<SharedImage> SharedImage::around(ImagePtr image) {
 }
 
 std::unique_ptr<SharedImage> SharedImage::ofSize(int width, int height) {
-    return width > 0 && height > 0 ? around(dd_newImage(width, height)) : nullptr;
+    if (width <= 0 || height <= 0) return nullptr;
+    return around(dd_newImage(width, height));
 }
 
 std::unique_ptr<SharedImage> SharedImage::overArray(JNIEnv* env, jintArray pixels, int rowStride, int width,

@@ -108,7 +108,8 @@ _ddActionValue Array_cloneHook(_ddActionObject* object) {
 _ddActionValue Array_constructor(_ddActionObject*, _ddActionContext* context, int argc) {
     const NativeArgs args(context, argc, kAnyArgumentCount);
     // Movies rely on a lone argument being the length, whatever its type.
-    return dd_newActionValue_object(args.count() == 1 ? dd_newActionArray_size(args.intAt(0)) : arrayOf(args.all()));
+    if (args.count() == 1) return dd_newActionValue_object(dd_newActionArray_size(args.intAt(0)));
+    return dd_newActionValue_object(arrayOf(args.all()));
 }
 
 _ddActionValue Array_concat(_ddActionObject* self, _ddActionContext* context, int argc) {

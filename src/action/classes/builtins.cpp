@@ -74,9 +74,9 @@ void addClasses(_ddActionObject* global, ClassSetUp initSensorClass) {
 
 void createRootClasses() {
     if (ddActionObjectClass) return;
-    for (_ddActionClass** global : {&ddActionObjectClass, &ddActionClassClass, &ddActionFunctionClass}) {
-        declareClass(*global, {});
-    }
+    declareClass(ddActionObjectClass, {});
+    declareClass(ddActionClassClass, {});
+    declareClass(ddActionFunctionClass, {});
     ddActionObjectClass->objectClass = ddActionClassClass;
     ddActionClassClass->objectClass = ddActionClassClass;
 }

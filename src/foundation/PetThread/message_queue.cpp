@@ -22,7 +22,12 @@ MessageQueue::MessageQueue(std::unique_ptr<Server> server) : server_(std::move(s
 
 MessageQueue::~MessageQueue() {
     deactivate();
-    Clear(nullptr);
+    {
+        // A derived queue has given back what it holds itself before it went, so only this class's messages remain.
+        MessageList discarded;
+        const CritScope lock(crit_);
+        MessageQueue::extract(nullptr, kAnyMessage, discarded);
+    }
     if (server_) server_->SetMessageQueue(nullptr);
 }
 

@@ -1,5 +1,7 @@
 #include "player/characters/sound.h"
 
+#include <utility>
+
 namespace {
 
 // A chain is as long as a movie makes it, so it is freed in a loop: a node that dies while the loop runs hands its
@@ -14,7 +16,8 @@ void destroyChainNode(Node* node) {
         return;
     }
     successor = &next;
-    while (std::shared_ptr<Node> current = std::move(next)) current.reset();
+    // Each node that dies here refills next with its successor.
+    while (next) std::exchange(next, nullptr).reset();
     successor = nullptr;
 }
 
