@@ -26,6 +26,11 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     add_compile_definitions(_FILE_OFFSET_BITS=64)
 endif()
 
+# The fuzz preset's build, and only it, may cut ceilings to the pace of its instrumented code.
+if(QUILLBY_FUZZ)
+    add_compile_definitions(FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION)
+endif()
+
 set(QUILLBY_SANITIZE "" CACHE STRING "The sanitizers to build with, as -fsanitize takes them")
 if(QUILLBY_SANITIZE)
     add_compile_options(-O1 -gline-tables-only -fno-omit-frame-pointer -fsanitize=${QUILLBY_SANITIZE}

@@ -36,8 +36,13 @@ inline constexpr size_t kStringBytes = 16 * kMiB;
 
 /// Interpreter steps of one run.
 inline constexpr int kStepsPerRun = 200'000;
-/// Interpreter steps over all runs of one message on the draw thread.
+/// Interpreter steps over all runs of one message on the draw thread. Code instrumented for fuzzing takes some thirty
+/// times as long a step, so there a turn has a tenth of them, and one that is used up still ends within seconds.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+inline constexpr int kStepsPerTurn = 1'000'000;
+#else
 inline constexpr int kStepsPerTurn = 10'000'000;
+#endif
 /// Actions queued in one message on the draw thread.
 inline constexpr int kQueuedActionsPerTurn = 100'000;
 

@@ -80,15 +80,18 @@ protected:
             engine.waitUntil([&] { return entriesOf("/proc/self/task") - engine.host.attachedThreads() <= others_; });
             return holdings();
         };
+        // Lists keep the room of their busiest moment, and the C library counts its threads' spare blocks as used.
+        const int64_t most = (kSanitized ? 16 : 64) * 1024;
         const Holdings warm = after(rounds / 5);
-        const Holdings last = after(rounds);
+        Holdings last = after(rounds);
+        // A thread that has just ended may still be handing back what it held; a leak stays.
+        engine.waitUntil([&] { return (last = holdings()).heap - warm.heap <= most; });
         std::printf("%d rounds: heap %lld -> %lld", rounds, static_cast<long long>(warm.heap),
                     static_cast<long long>(last.heap));
         for (const auto& [name, count] : last.counts) std::printf(", %s %d", name.data(), static_cast<int>(count));
         std::printf("\n");
         EXPECT_EQ(last.counts, warm.counts);
-        // Lists keep the room of their busiest moment, and the C library counts its threads' spare blocks as used.
-        EXPECT_LE(last.heap - warm.heap, (kSanitized ? 16 : 64) * 1024);
+        EXPECT_LE(last.heap - warm.heap, most);
     }
 
     /// A frame now, without the wait for its time.
