@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
         if (argument.starts_with('/')) inputs.emplace_back(argument);
     }
     if (!target) fail("Usage: fuzzer --target=movie|script|sound|file [libFuzzer's arguments]");
-    if (!confineTo(fs::path(QUILLBY_FUZZ_WORK) / target->name, inputs)) {
+    if (!confineTo(fs::path(QUILLBY_FUZZ_RUNS) / target->name, inputs)) {
         fail("This kernel cannot confine file access: it has no Landlock.");
     }
     writeSeedsAndDictionary();

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     }
 
     // The project's own inputs name no path outside their folder, so they may also run where nothing can confine them.
-    if (!confineTo(fs::path(QUILLBY_FUZZ_WORK) / target->name, files) && !ownInputs) {
+    if (!confineTo(fs::path(QUILLBY_FUZZ_RUNS) / target->name, files) && !ownInputs) {
         std::fputs("This kernel cannot confine file access: it has no Landlock.\n", stderr);
         return 2;
     }

@@ -104,13 +104,23 @@ Exprs everyKindOfThis(Stage& stage) {
     };
 }
 
-// The natives are called directly: ddActionFunction_call would even out a stack that one of them left unbalanced.
-TEST(EveryNative, TakesItsDeclaredArgumentsWhateverTheyAndThisAre) {
+/// A shown movie with something of every kind on it, and a host and a folder for what its members reach.
+class StageOfEveryKind : public testing::Test {
+protected:
+    StageOfEveryKind() { stage.frame(); }
+
     const FakeHost host;
     const ScratchFolder folder;
-    const WorkingFolder working(folder.root());
-    Stage stage(movieOfEveryKind());
-    stage.frame();
+    const WorkingFolder working{folder.root()};
+    Stage stage{movieOfEveryKind()};
+};
+
+using EveryNative = StageOfEveryKind;
+using EveryPropertyHook = StageOfEveryKind;
+using EveryMember = StageOfEveryKind;
+
+// The natives are called directly: ddActionFunction_call would even out a stack that one of them left unbalanced.
+TEST_F(EveryNative, TakesItsDeclaredArgumentsWhateverTheyAndThisAre) {
     std::vector<_ddActionValue> values;
     for (const Expr& expression : everyKindOfThis(stage)) values.push_back(stage.evaluate(expression));
     for (size_t i = 0; i < values.size(); ++i) ASSERT_FALSE(values[i].isUndefined() && i != 1) << "value " << i;
@@ -220,12 +230,7 @@ const char* const kHookedNames[] = {
 
 // Each property is read and written by the bytecode of a movie, with values of every type, on `this` values of every
 // kind, and so are the property numbers of GetProperty and SetProperty.
-TEST(EveryPropertyHook, ReadsAndWritesWhateverTheValueAndThisAre) {
-    const FakeHost host;
-    const ScratchFolder folder;
-    const WorkingFolder working(folder.root());
-    Stage stage(movieOfEveryKind());
-    stage.frame();
+TEST_F(EveryPropertyHook, ReadsAndWritesWhateverTheValueAndThisAre) {
     const Exprs kinds = everyKindOfThis(stage);
     const Exprs values = {
         null(),     undefined(),  -3,          2.5, "7", true, object({{"a", 2}}), function({}, trace("run")),
@@ -259,12 +264,7 @@ struct ForeignCall {
     const char* answer;
 };
 
-TEST(EveryMember, AnswersAForeignThisAsItsClassSays) {
-    const FakeHost host;
-    const ScratchFolder folder;
-    const WorkingFolder working(folder.root());
-    Stage stage(movieOfEveryKind());
-    stage.frame();
+TEST_F(EveryMember, AnswersAForeignThisAsItsClassSays) {
     const Expr array = var("Array")["prototype"];
     const Expr string = var("String")["prototype"];
     const Expr date = var("Date")["prototype"];
@@ -375,9 +375,7 @@ TEST(EveryMember, AnswersAForeignThisAsItsClassSays) {
 }
 
 // A clip object without a display clip, and a Color on one.
-TEST(EveryMember, AnswersAClipWithoutDisplayAsItsClassSays) {
-    Stage stage(movieOfEveryKind());
-    stage.frame();
+TEST_F(EveryMember, AnswersAClipWithoutDisplayAsItsClassSays) {
     stage.run({set("d", construct("MovieClip")), set("dc", construct("Color", {var("d")}))});
     const Expr d = var("d");
     const Expr dc = var("dc");
