@@ -108,9 +108,43 @@ MovieBuilder sounds() {
     return movie;
 }
 
+/// On a stage half the engine's size, so that all of it is drawn and measured scaled: masks of several pieces, a field
+/// with blank lines, a button that is only a hit area, and loads into level 0, one of them from above the movie's
+/// folder.
+MovieBuilder halfSizeStage() {
+    MovieBuilder movie(32, 32);
+    Timeline bars;
+    bars.place(1, movie.box(kBlack, 6, 32)).place(2, movie.box(kBlack, 6, 32), {.matrix = at(10, 0)}).showFrame();
+    bars.move(2, {.matrix = at(14, 0)}).showFrame();
+    const Id pieces = movie.sprite(bars);
+    movie.place(1, pieces, {.clipDepth = 3}).place(2, movie.box(kRed, 32, 32));
+    const Button hitOnly{{{movie.box(kBlue, 8, 8), kHit}}, {{kPress | kRelease, increment("pressed")}}};
+    movie.place(4, movie.button(hitOnly), {.name = "button", .matrix = at(20, 20)});
+    const Id font = movie.font(blockFont("ABC"));
+    movie.place(5, movie.editText({.bounds = {0, 0, 30, 12}, .text = "A\r\rB\r\rC", .size = 5, .font = font}),
+                {.name = "field"});
+    movie.place(6, pieces, {.name = "pieces"}).place(7, movie.box(kGreen, 32, 32), {.name = "masked"});
+    const Expr point = var("point");
+    movie.script(ActionBuilder{
+        var("masked").call("setMask", {var("pieces")}),
+        var("field").set("scroll", 3),
+        var("button").set("_width", 16),
+        set("hit", var("masked").call("hitTest", {5, 5})),
+        set("point", object({{"x", var("_root")["_xmouse"]}, {"y", 5}})),
+        var("pieces").call("globalToLocal", {point}),
+        var("pieces").call("localToGlobal", {point}),
+    });
+    movie.showFrame();
+    movie.move(2, {.matrix = at(4, 0)}).script(loadMovie("../child.swf", "_level0")).showFrame();
+    movie.script(loadMovie("", "_root")).showFrame();
+    movie.script(loadMovie("child.swf", "_level0")).showFrame();
+    return movie;
+}
+
 std::vector<Bytes> seeds() {
     std::vector<Bytes> files;
-    for (const MovieBuilder& movie : {pictures(), shapes(), texts(), buttonsAndEvents(), sounds(), furnishedMovie()}) {
+    for (const MovieBuilder& movie :
+         {pictures(), shapes(), texts(), buttonsAndEvents(), sounds(), halfSizeStage(), furnishedMovie()}) {
         files.push_back(movie.bytes());
     }
     for (const Packing packing : {Packing::Compressed, Packing::Scrambled, Packing::ScrambledAndCompressed}) {

@@ -74,6 +74,14 @@ std::vector<ActionBuilder> recipes() {
         {when(var("x") == 2.5, trace("x")), clip.set("onEnterFrame", var("f")), clip.erase("onEnterFrame"),
          perform(Opcode::Call, {"clip:second"}), call("super", {1}), loadMovie("", "other"),
          ActionBuilder().op(Opcode::WaitForFrame, {99, 0, 1}), trace("skipped")},
+        // Paths that climb above the movie's folder, and loads into level 0.
+        {clip.call("saveBitmap", {"../out.png"}), var("sound").call("loadSound", {"../tone.mp3", false}),
+         var("xml").call("load", {"sub/../../data.xml"}), loadMovie("../child.swf", "_level0"),
+         loadMovie("", "_level0"), loadMovie("child.swf", "_root")},
+        // A mask of several pieces, and geometry that scripts read in the root's space.
+        {clip.call("setMask", {root}), other.call("setMask", {clip}), clip.call("hitTest", {20, 20}),
+         var("button").set("_width", 30), set("x", var("button")["_xscale"]), clip.call("globalToLocal", {var("o")}),
+         other.call("localToGlobal", {var("o")}), clip.call("hitTest", {20, 20, true})},
     };
 }
 
