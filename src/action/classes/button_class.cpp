@@ -34,18 +34,12 @@ Value getScale(_ddPlayer* player, ddDrawButton* button) {
     return percentValue(read(button));
 }
 
-// A button's size is that of its bounds on the stage; scripts see it without the scaling that fits the movie.
+// A button measures as a clip does, in its parent's coordinates, on every screen.
 
-template <auto read, auto unscale>
-Value getSize(_ddPlayer* player, ddDrawButton* button) {
-    ddDrawButton_updateBounds(button, player);
-    return pixelsValue(unscale(player->rootMatrix, read(button)));
-}
-
-template <auto write, auto scale>
+template <auto write>
 void setSize(_ddPlayer* player, ddDrawButton* button, const Value& value) {
     ddDrawButton_updateBounds(button, player);
-    write(button, scale(player->rootMatrix, lengthOf(value)));
+    write(button, lengthOf(value));
 }
 
 struct ButtonProperty {
@@ -57,10 +51,8 @@ struct ButtonProperty {
 constexpr ButtonProperty kProperties[] = {
     {"_x", get<ddDrawButton_getX, pixelsValue>, set<ddDrawButton_setX, lengthOf>},
     {"_y", get<ddDrawButton_getY, pixelsValue>, set<ddDrawButton_setY, lengthOf>},
-    {"_width", getSize<ddDrawButton_getWidth, ddMatrix_applyWidth_inverse>,
-     setSize<ddDrawButton_setWidth, ddMatrix_applyWidth>},
-    {"_height", getSize<ddDrawButton_getHeight, ddMatrix_applyHeight_inverse>,
-     setSize<ddDrawButton_setHeight, ddMatrix_applyHeight>},
+    {"_width", get<ddDrawButton_getWidth, pixelsValue>, setSize<ddDrawButton_setWidth>},
+    {"_height", get<ddDrawButton_getHeight, pixelsValue>, setSize<ddDrawButton_setHeight>},
     {"_xscale", getScale<ddDrawButton_getXScale>, set<ddDrawButton_setXScale, factorOf>},
     {"_yscale", getScale<ddDrawButton_getYScale>, set<ddDrawButton_setYScale, factorOf>},
     {"_alpha", get<ddDrawButton_getAlpha, percentValue>, set<ddDrawButton_setAlpha, factorOf>},

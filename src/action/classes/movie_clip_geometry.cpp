@@ -27,18 +27,32 @@ _ddActionValue ddActionMovieClip_getBounds(_ddActionObject* self, _ddActionConte
 
 bool touchesClip(_ddActionContext* context, _ddDrawClip* clip, const _ddActionValue& target) {
     const _ddActionValue other = target.isString() ? action_getNamed(context, target.asText()) : target;
-    const _ddDrawClip* otherClip = displayClipOf(heldObject(other));
+    _ddDrawClip* otherClip = displayClipOf(heldObject(other));
     if (!otherClip) return false;
     ddDrawClip_updateBounds(clip, clip->player);
+    ddDrawClip_updateBounds(otherClip, clip->player);
     return ddRect_intersectsRect(clip->bounds, otherClip->bounds);
 }
 
+/// The point is in the root's coordinates; bounds are on the stage.
 bool holdsPoint(_ddDrawClip* clip, const NativeArgs& args) {
-    const int x = lengthOf(args[0]);
-    const int y = lengthOf(args[1]);
-    const bool byShape = args.count() == 3 && args.booleanAt(2);
-    return byShape ? ddDrawClip_hitTest(clip->player->rootMatrix, clip, x, y)
-                   : ddRect_containsPoint(clip->bounds, x, y);
+    int x = lengthOf(args[0]);
+    int y = lengthOf(args[1]);
+    if (args.count() == 3 && args.booleanAt(2)) return ddDrawClip_hitTest(clip->player->rootMatrix, clip, x, y);
+    ddDrawClip_updateBounds(clip, clip->player);
+    ddDrawClip_rootToStage(clip->player, &x, &y);
+    return ddRect_containsPoint(clip->bounds, x, y);
+}
+
+/// Scripts give and take global points in the root's coordinates, where `_root._xmouse` is.
+void rootToLocal(_ddDrawClip* clip, int* x, int* y) {
+    ddDrawClip_rootToStage(clip->player, x, y);
+    ddDrawClip_globalToLocal(clip, x, y);
+}
+
+void localToRoot(_ddDrawClip* clip, int* x, int* y) {
+    ddDrawClip_localToGlobal(clip, x, y);
+    ddDrawClip_stageToRoot(clip->player, x, y);
 }
 
 _ddActionValue ddActionMovieClip_hitTest(_ddActionObject* self, _ddActionContext* context, int argc) {
@@ -96,8 +110,8 @@ _ddActionValue ddActionMovieClip_toString(_ddActionObject* self, _ddActionContex
 constexpr NativeMethod kMethods[] = {
     {"getBounds", ddActionMovieClip_getBounds, 0},
     {"hitTest", ddActionMovieClip_hitTest, kAnyArgumentCount},
-    {"globalToLocal", mapPointMember<ddDrawClip_globalToLocal>, 1},
-    {"localToGlobal", mapPointMember<ddDrawClip_localToGlobal>, 1},
+    {"globalToLocal", mapPointMember<rootToLocal>, 1},
+    {"localToGlobal", mapPointMember<localToRoot>, 1},
     {"startDrag", ddActionMovieClip_startDrag, kAnyArgumentCount},
     {"stopDrag", ddActionMovieClip_stopDrag, 0},
     {"toString", ddActionMovieClip_toString, 0},

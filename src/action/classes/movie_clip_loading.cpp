@@ -30,6 +30,9 @@ void loadIntoRoot(_ddPlayer* player, const ScriptText& path) {
         ddPlayer_replaceMovie(player, dd_newFileReader(file.get()));
 }
 
+/// The picture stays, and nothing in it moves any more.
+void unloadRoot(_ddPlayer* player) { std::ranges::fill(player->activeClips, nullptr); }
+
 void loadIntoClip(_ddPlayer* player, _ddActionMovieClip* target, const ScriptText& url, const ScriptText& targetName,
                   const NativeArgs& args) {
     std::optional<std::string> downloadUrl;
@@ -60,8 +63,7 @@ _ddActionValue ddActionMovieClip_unloadMovie(_ddActionObject* self, _ddActionCon
     auto* object = instanceOf<_ddActionMovieClip>(self);
     if (!object) return ddUndefValue;
     if (standsForRoot(object, context->player)) {
-        // The picture stays, and nothing in it moves any more.
-        std::ranges::fill(context->player->activeClips, nullptr);
+        unloadRoot(context->player);
     } else {
         ddDrawClip_unloadMovie(object->clip->player, object);
     }
@@ -83,7 +85,10 @@ _ddActionValue ddActionMovieClip_loadMovieG(_ddActionObject* self, _ddActionCont
     const ScriptText path = args.textAt(0);
     const ScriptText url = args.textAt(1);
     const _ddActionValue target = ddAction_getObject(context, path);
-    if (_ddDrawClip* clip = displayClipOf(heldObject(target))) {
+    // The root has no parent to load into: "_level0" and "_root" load and unload as _root's own members do.
+    if (_ddDrawClip* clip = displayClipOf(heldObject(target)); clip && clip == ddPlayer_getPlayClip(clip->player)) {
+        loadIntoRoot(clip->player, url);
+    } else if (clip) {
         loadIntoClip(clip->player, clip->object.get(), url, path, args);
     }
     return ddNullValue;
@@ -93,6 +98,10 @@ _ddActionValue ddActionMovieClip_unloadMovieG(_ddActionObject* self, _ddActionCo
     const NativeArgs args(context, 1, 1);
     if (!instanceOf<_ddActionMovieClip>(self)) return ddUndefValue;
     const _ddActionValue target = ddAction_getObject(context, args.textAt(0));
-    if (_ddDrawClip* clip = displayClipOf(heldObject(target))) ddDrawClip_unloadMovie(clip->player, clip->object.get());
+    if (_ddDrawClip* clip = displayClipOf(heldObject(target)); clip && clip == ddPlayer_getPlayClip(clip->player)) {
+        unloadRoot(clip->player);
+    } else if (clip) {
+        ddDrawClip_unloadMovie(clip->player, clip->object.get());
+    }
     return ddNullValue;
 }

@@ -142,9 +142,19 @@ void ddDrawClip_globalToLocal(const _ddDrawClip* clip, int* x, int* y) {
     ddMatrix_apply(ddMatrix_invert(clip->globalMatrix), x, y);
 }
 
+void ddDrawClip_rootToStage(const _ddPlayer* player, int* x, int* y) {
+    if (const _ddDrawClip* root = ddPlayer_getPlayClip(player)) ddDrawClip_localToGlobal(root, x, y);
+}
+
+void ddDrawClip_stageToRoot(const _ddPlayer* player, int* x, int* y) {
+    if (const _ddDrawClip* root = ddPlayer_getPlayClip(player)) ddDrawClip_globalToLocal(root, x, y);
+}
+
 void ddDrawClip_recalcMatrices(_ddDrawClip* clip) {
     clip->globalMatrix = clip->parent ? ddMatrix_multiply(clip->parent->globalMatrix, clip->matrix) : clip->matrix;
     clip->cachedRect = ddInvalidRect;
+    // Bounds of the old place would answer a hit test wrongly until the next update pass.
+    clip->bounds = ddInvalidRect;
 }
 
 void ddDrawClip_recalcMatrices_traversal(_ddDrawClip* clip) {
@@ -153,7 +163,7 @@ void ddDrawClip_recalcMatrices_traversal(_ddDrawClip* clip) {
 }
 
 void ddDrawClip_forgetExtent(_ddDrawClip* clip) {
-    for (; clip; clip = clip->parent.get()) clip->cachedRect = ddInvalidRect;
+    for (; clip; clip = clip->parent.get()) clip->cachedRect = clip->bounds = ddInvalidRect;
 }
 
 void ddDrawClip_updateBounds(_ddDrawClip* clip, _ddPlayer* player) {

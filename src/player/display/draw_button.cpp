@@ -94,6 +94,16 @@ void setScale(ddDrawButton* button, float ddDrawButton::*axis, double scale) {
     for (_ddDrawClip* clip = button->parent.get(); clip; clip = clip->parent.get()) clip->bounds = ddInvalidRect;
 }
 
+/// What the shown state covers, in the parent clip's coordinates.
+_ddRect extentOf(ddDrawButton* button) {
+    return ddMatrix_applyRect(button->matrix, ddDisplayList_getRect(&button->stateList));
+}
+
+int sizeOf(ddDrawButton* button, int32_t (*measure)(const _ddRect&)) {
+    const _ddRect extent = extentOf(button);
+    return ddRect_isEmpty(extent) ? -kFixedOne : measure(extent);
+}
+
 }  // namespace
 
 ddDrawButton::ddDrawButton(_ddPlayer* player) : _ddDrawable(kType), player(player) {
@@ -296,15 +306,18 @@ double ddDrawButton_getRotation(const ddDrawButton* button) {
 void ddDrawButton_setXScale(ddDrawButton* button, double scale) { setScale(button, &ddDrawButton::xScale, scale); }
 void ddDrawButton_setYScale(ddDrawButton* button, double scale) { setScale(button, &ddDrawButton::yScale, scale); }
 
+int ddDrawButton_getWidth(ddDrawButton* button) { return sizeOf(button, ddRect_getWidth); }
+int ddDrawButton_getHeight(ddDrawButton* button) { return sizeOf(button, ddRect_getHeight); }
+
 void ddDrawButton_setWidth(ddDrawButton* button, int width) {
     if (ddRect_isEmpty(button->bounds)) return;
-    const int unscaled = ddMatrix_applyWidth_inverse(button->globalMatrix, ddDrawButton_getWidth(button));
+    const int unscaled = ddMatrix_applyWidth_inverse(button->matrix, ddRect_getWidth(extentOf(button)));
     if (const auto scale = scaleForSize(width, unscaled)) ddDrawButton_setXScale(button, *scale);
 }
 
 void ddDrawButton_setHeight(ddDrawButton* button, int height) {
     if (ddRect_isEmpty(button->bounds)) return;
-    const int unscaled = ddMatrix_applyHeight_inverse(button->globalMatrix, ddDrawButton_getHeight(button));
+    const int unscaled = ddMatrix_applyHeight_inverse(button->matrix, ddRect_getHeight(extentOf(button)));
     if (const auto scale = scaleForSize(height, unscaled)) ddDrawButton_setYScale(button, *scale);
 }
 

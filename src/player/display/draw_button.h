@@ -107,9 +107,10 @@ double ddDrawButton_getRotation(const ddDrawButton* button);
 void ddDrawButton_setXScale(ddDrawButton* button, double scale);
 void ddDrawButton_setYScale(ddDrawButton* button, double scale);
 
-/// Sizes are those of its bounds on the stage, so ddDrawButton_updateBounds comes first.
-inline int ddDrawButton_getWidth(const ddDrawButton* button) { return ddRect_getWidth(button->bounds); }
-inline int ddDrawButton_getHeight(const ddDrawButton* button) { return ddRect_getHeight(button->bounds); }
+/// Sizes are measured in the parent clip's coordinates, as a clip's are: -1024 for a button that shows nothing. A size
+/// is set only once the button has bounds, so ddDrawButton_updateBounds comes first.
+int ddDrawButton_getWidth(ddDrawButton* button);
+int ddDrawButton_getHeight(ddDrawButton* button);
 void ddDrawButton_setWidth(ddDrawButton* button, int width);
 void ddDrawButton_setHeight(ddDrawButton* button, int height);
 

@@ -259,13 +259,17 @@ void ddDrawClip_setNeedCacheByMatrix(_ddDrawClip* clip, bool on, const _ddMatrix
 /// The pointer in the clip's coordinates, in pixels.
 double ddDrawClip_getXMouse(const _ddPlayer* player, const _ddDrawClip* clip);
 double ddDrawClip_getYMouse(const _ddPlayer* player, const _ddDrawClip* clip);
+/// Between the clip's own coordinates and the stage's, where the screen-fit scaling of the root applies.
 void ddDrawClip_localToGlobal(const _ddDrawClip* clip, int* x, int* y);
 void ddDrawClip_globalToLocal(const _ddDrawClip* clip, int* x, int* y);
+/// Between the root clip's coordinates, which scripts call global, and the stage's. Nothing without a root clip.
+void ddDrawClip_rootToStage(const _ddPlayer* player, int* x, int* y);
+void ddDrawClip_stageToRoot(const _ddPlayer* player, int* x, int* y);
 
-/// Recomputes the global matrix and forgets the extent.
+/// Recomputes the global matrix and forgets the extent and the bounds.
 void ddDrawClip_recalcMatrices(_ddDrawClip* clip);
 void ddDrawClip_recalcMatrices_traversal(_ddDrawClip* clip);
-/// Forgets the extent of the clip and of every clip around it.
+/// Forgets the extent and the bounds of the clip and of every clip around it.
 void ddDrawClip_forgetExtent(_ddDrawClip* clip);
 /// Runs the player's update pass when the clip has no bounds yet. The player may be null.
 void ddDrawClip_updateBounds(_ddDrawClip* clip, _ddPlayer* player);

@@ -17,22 +17,26 @@ using testing::ElementsAre;
 
 namespace {
 
-/// On the root: a red box "a" of 20 x 10 at (10, 20); "film", three labelled frames that hold "b"; a blue button "go".
+/// On the root, a movie of 100 x 100: a red box "a" of 20 x 10 at (10, 20); "film", three labelled frames that hold
+/// "b"; a blue button "go" of 10 x 10 at (50, 80); "pad", scaled 200 % at (0, 50), holds such a button "key".
 MovieBuilder testMovie() {
     MovieBuilder movie;
     const Id box = movie.exportAs(movie.sprite(movie.box(kRed, 20, 10)), "Box");
     const Id blue = movie.exportAs(movie.box(kBlue, 10, 10), "Outline");
     Timeline film;
     film.place(1, box, {.name = "b"}).label("one").showFrame().label("two").showFrame().label("three").showFrame();
+    Timeline pad;
+    pad.place(1, movie.button(blue), {.name = "key"}).showFrame();
     movie.place(1, box, {.name = "a", .matrix = at(10, 20)});
     movie.place(2, movie.sprite(film), {.name = "film", .matrix = at(70, 0)});
     movie.place(3, movie.button(blue), {.name = "go", .matrix = at(50, 80)});
+    movie.place(4, movie.sprite(pad), {.name = "pad", .matrix = at(0, 50).scaled(2)});
     return movie;
 }
 
 class DisplayClasses : public testing::Test {
 protected:
-    DisplayClasses() { stage.frame(); }
+    explicit DisplayClasses(Stage::Screen screen = {}) : stage(testMovie(), screen) { stage.frame(); }
 
     void expectAll(const std::vector<std::pair<Expr, std::string>>& cases) {
         for (size_t i = 0; i < cases.size(); ++i)
@@ -44,7 +48,7 @@ protected:
         stage.frame();
     }
 
-    Stage stage{testMovie()};
+    Stage stage;
     const Expr a = var("a");
     const Expr film = var("film");
     const Expr go = var("go");
@@ -195,7 +199,18 @@ TEST_F(DisplayClasses, AMaskShowsOnlyWhatItCoversAndNotItself) {
     EXPECT_EQ(stage.colorAt(35, 25), 0U);
 }
 
-TEST_F(DisplayClasses, GeometryMembers) {
+/// Scripts measure in the movie's pixels, on a screen of the movie's size and on one twice as large.
+class ScreenGeometry : public DisplayClasses, public testing::WithParamInterface<int> {
+protected:
+    ScreenGeometry() : DisplayClasses({100 * GetParam(), 100 * GetParam()}) {}
+
+    /// Where a length of the movie falls on the screen.
+    static int onScreen(int length) { return length * GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(OfTheMoviesSizeAndTwiceIt, ScreenGeometry, testing::Values(1, 2));
+
+TEST_P(ScreenGeometry, GeometryMembers) {
     const Expr point = var("point");
     show({a.set("_rotation", 45), set("point", object({{"x", 3}, {"y", 4}})), film.call("localToGlobal", {point})});
     expectAll({
@@ -209,13 +224,33 @@ TEST_F(DisplayClasses, GeometryMembers) {
         {a.call("hitTest", {12, 28, true}), "true"},
         {a.call("hitTest", {"film"}), "false"},
         {a.call("hitTest", {root}), "true"},
+        {film.call("hitTest", {75, 5}), "true"},
+        {film.call("hitTest", {95, 5}), "false"},
     });
-    stage.tap(75, 6);
-    expectAll({{film["_xmouse"], "5"}, {property(film, 21), "6"}});
+    stage.tap(onScreen(75), onScreen(6));
+    stage.run(
+        {set("point", object({{"x", root["_xmouse"]}, {"y", root["_ymouse"]}})), film.call("globalToLocal", {point})});
+    expectAll({{film["_xmouse"], "5"}, {property(film, 21), "6"}, {point["x"] + "," + point["y"], "5,6"}});
 
     stage.run(film.call("startDrag", {true, 0, 30, 40, 50}));
     expectAll({{film["_x"], "30"}, {film["_y"], "40"}, {film.call("stopDrag"), "null"}});
     EXPECT_FALSE(stage.player()->dragClip);
+}
+
+TEST_P(ScreenGeometry, HitTestsSeeWhereAScriptHasJustPutAClip) {
+    const Expr added = var("added");
+    stage.run({
+        root.call("attachMovie", {"Box", "added", 5}),
+        added.set("_y", 70),
+        set("placed", added.call("hitTest", {5, 75})),
+        a.set("_x", 75),
+        a.set("_y", 5),
+        set("touching", film.call("hitTest", {a})),
+        a.set("_x", 40),
+        set("moved", a.call("hitTest", {45, 10})),
+        set("left", a.call("hitTest", {80, 10})),
+    });
+    expectAll({{var("placed"), "true"}, {var("touching"), "true"}, {var("moved"), "true"}, {var("left"), "false"}});
 }
 
 TEST_F(DisplayClasses, ScriptsDrawAndClear) {
@@ -251,18 +286,26 @@ TEST_F(DisplayClasses, SaveBitmapWritesTheClipAloneWhereItStands) {
     EXPECT_EQ(ddImage_getPixel(picture.get(), 75, 5), 0U);
 }
 
-TEST_F(DisplayClasses, Button) {
+TEST_P(ScreenGeometry, Button) {
+    const Expr key = var("pad")["key"];
     expectAll({{go, "_level0.go"}, {go.call("getDepth"), "-16381"}, {go["_width"], "10"}, {go["_y"], "80"}});
     show({go.set("_x", 30), go.set("_y", 60), go.set("_xscale", 200), go.set("_yscale", 300), go.set("_rotation", 90),
           go.set("onPress", function({}, trace("down"))), go.set("onRelease", function({}, trace("up")))});
     expectAll({{go["_x"], "30"}, {go["_height"], "30"}, {go["_xscale"], "200"}, {go["_rotation"], "90"}});
-    EXPECT_EQ(stage.colorAt(49, 89), kBlue);
-    stage.tap(45, 85);
+    EXPECT_EQ(stage.colorAt(onScreen(49), onScreen(89)), kBlue);
+    stage.tap(onScreen(45), onScreen(85));
     EXPECT_THAT(stage.traces(), ElementsAre("down", "up"));
 
     show({go.set("_width", 40), go.set("_alpha", 20)});
-    expectAll({{go["_xscale"], "400"}, {go["_alpha"], "20"}});
-    EXPECT_EQ(alphaOf(stage.colorAt(69, 70)), 51);
+    expectAll({{go["_xscale"], "400"}, {go["_width"], "40"}, {go["_alpha"], "20"}});
+    EXPECT_EQ(alphaOf(stage.colorAt(onScreen(69), onScreen(70))), 51);
+
+    // As a clip's, the size of a button in a scaled clip is in that clip's coordinates.
+    expectAll({{key["_width"], "10"}, {key["_xscale"], "100"}});
+    show({key.set("_width", 15), key.set("_height", 5)});
+    expectAll({{key["_width"], "15"}, {key["_xscale"], "150"}, {key["_height"], "5"}, {key["_yscale"], "50"}});
+    EXPECT_EQ(stage.colorAt(onScreen(29), onScreen(59)), kBlue);
+    EXPECT_EQ(stage.colorAt(onScreen(31), onScreen(59)), 0U);
 }
 
 TEST_F(DisplayClasses, Color) {

@@ -17,15 +17,17 @@ constexpr int kName = 13;
 Expr property(const Expr& target, int number) { return apply(GetProperty, {target, number}); }
 
 /// The root has the clip "mc" at x = 10, stopped on the first of its four frames.
+MovieBuilder movieWithMc() {
+    swf::Timeline frames;
+    frames.script(stop()).showFrame(2).label("third").showFrame().label("end").script(trace(var("_name")));
+    MovieBuilder movie;
+    movie.place(1, movie.sprite(frames), {.name = "mc", .matrix = swf::at(10, 20)});
+    return movie;
+}
+
 class ClipActions : public ScriptFixture {
 protected:
-    ClipActions() {
-        swf::Timeline frames;
-        frames.script(stop()).showFrame(2).label("third").showFrame().label("end").script(trace(var("_name")));
-        MovieBuilder movie;
-        movie.place(1, movie.sprite(frames), {.name = "mc", .matrix = swf::at(10, 20)});
-        load(movie);
-    }
+    ClipActions() { load(movieWithMc()); }
 
     /// The frame that mc shows two steps after the actions have run on it.
     std::string frameAfter(const ActionBuilder& actions) {
@@ -141,6 +143,28 @@ TEST_F(ClipActions, GetURL2LoadsAndUnloadsOnlyWithItsOwnFlags) {
     EXPECT_EQ(framesAfter(loadMovie(5, "mc")), "4");
     EXPECT_EQ(framesAfter(loadMovie(path, "_root.mc")), "7");
     EXPECT_NE(framesAfter(loadMovie("", "mc")), "7");
+}
+
+TEST_F(ClipActions, GetURL2IntoLevelZeroLoadsAndUnloadsTheRoot) {
+    const ScratchFolder folder;
+    MovieBuilder other;
+    other.script(trace("new movie")).showFrame(7);
+    const std::string path = folder.path("other.swf");
+    other.save(path);
+    for (const char* level : {"_level0", "_root"}) {
+        SCOPED_TRACE(level);
+        load(movieWithMc());
+        run({loadMovie(path, level), trace("old script")});
+        step();
+        EXPECT_THAT(takeTraces(), ElementsAre("new movie"));
+        EXPECT_EQ(eval(var("_totalframes")), "7");
+
+        const std::string frame = eval(var("_currentframe"));
+        run(loadMovie("", level));
+        step();
+        EXPECT_EQ(eval(var("_currentframe")), frame) << "the root no longer moves";
+        EXPECT_EQ(eval(var("_totalframes")), "7") << "and its picture stays";
+    }
 }
 
 TEST_F(ClipActions, ReplacingTheMovieEndsEveryScriptOfTheOldOne) {
