@@ -50,7 +50,7 @@ inline constexpr int kQueuedActionsPerTurn = 100'000;
 inline constexpr int kLiveTasks = 1000;
 /// Loads into clips that wait for their time, and those that wait for a download.
 inline constexpr size_t kWaitingLoads = 1000;
-/// Downloads that scripts have running, and uploads whose reports they hear.
+/// Downloads that scripts have running; and uploads, and downloads that have ended, whose callbacks stay registered.
 inline constexpr size_t kTransfers = 1000;
 /// Running downloads that stay known when the movies that started them are gone.
 inline constexpr size_t kInheritedDownloads = 16;

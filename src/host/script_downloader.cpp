@@ -15,12 +15,10 @@ namespace {
 constexpr uint32_t kReportMessage = 1;
 
 struct Report final : TalliedData<Report> {
-    Report(std::string id, CallBackValues values, bool isLast)
-        : id(std::move(id)), values(std::move(values)), isLast(isLast) {}
+    Report(std::string id, CallBackValues values) : id(std::move(id)), values(std::move(values)) {}
 
     std::string id;
     CallBackValues values;
-    bool isLast;
 };
 
 std::unique_ptr<ASDownloader>& instanceSlot() {
@@ -64,7 +62,7 @@ void CActionObserver::ClientError(int code) {
 }
 
 void CActionObserver::report(CallBackValues values) const {
-    if (postToDrawThread(downloader_, kReportMessage, std::make_unique<Report>(id_, values, done_))) return;
+    if (postToDrawThread(downloader_, kReportMessage, std::make_unique<Report>(id_, values))) return;
     // There is no draw thread yet, so it waits for the first frame.
     if (const EnginePin engine{EngineLookup::kExisting}) {
         engine->PostFlashMsg(std::make_unique<CallBackMsg>(id_, std::move(values)));
@@ -90,29 +88,39 @@ bool ASDownloader::HasRoom() const {
 
 int ASDownloader::Download(const char* url, std::unique_ptr<CActionObserver> observer) {
     // The host may run a script that cancels the download, so nothing of the observer is lent.
-    const std::string id = observer->id();
     const std::string localPath = observer->localPath();
     CActionObserver* listed = observers_.emplace_back(std::move(observer)).get();
-    const int result = CJavaDownload::GetInstance()->Download(url, localPath.c_str(), listed);
-    if (result != 0 && !IsDone(id)) CancelDownload(id);
-    return result;
+    // A refused download is neither done nor dropped: the script lets it go.
+    return CJavaDownload::GetInstance()->Download(url, localPath.c_str(), listed);
 }
 
 std::string ASDownloader::NewUploadId() {
-    std::erase_if(uploads_, [](const Upload& upload) { return !upload.player; });
-    if (uploads_.size() >= limits::kTransfers) {
-        forgetCallBack(uploads_.front().id);
-        uploads_.pop_front();
+    std::string id = "loadid_" + std::to_string(GetDownloadId());
+    keepCallBack(id, FlashTlsEngine::Player());
+    return id;
+}
+
+void ASDownloader::keepCallBack(std::string id, const Weak<_ddPlayer>& player) {
+    // The callbacks of a movie that has gone went with it.
+    std::erase_if(ended_, [](const Ended& ended) { return !ended.player; });
+    if (ended_.size() >= limits::kTransfers) {
+        forgetCallBack(ended_.front().id);
+        ended_.pop_front();
     }
-    uploads_.push_back({"loadid_" + std::to_string(GetDownloadId()), FlashTlsEngine::Player()});
-    return uploads_.back().id;
+    ended_.push_back({std::move(id), player});
 }
 
 void ASDownloader::ClearDownloaders() {
+    // Host threads set the flag, so each observer is asked once.
+    std::vector<bool> done(observers_.size());
+    for (size_t i = 0; i < observers_.size(); ++i) {
+        const CActionObserver& observer = *observers_[i];
+        done[i] = observer.isDone();
+        if (done[i] && !observer.hasOutlivedItsMovie()) keepCallBack(observer.id(), observer.player());
+    }
     size_t outlived = 0;
     for (size_t i = observers_.size(); i-- > 0;) {
-        const CActionObserver& observer = *observers_[i];
-        if (observer.isDone() || (observer.hasOutlivedItsMovie() && ++outlived > limits::kInheritedDownloads)) {
+        if (done[i] || (observers_[i]->hasOutlivedItsMovie() && ++outlived > limits::kInheritedDownloads)) {
             observers_[i].reset();
         }
     }
@@ -143,5 +151,4 @@ bool ASDownloader::CancelDownload(std::string_view id) {
 void ASDownloader::OnMessage(Message* message) {
     auto& report = static_cast<Report&>(*message->data);
     CFlashEngine::GetInstance()->CallBack(report.id, std::move(report.values));
-    if (report.isLast) forgetCallBack(report.id);
 }

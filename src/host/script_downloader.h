@@ -29,6 +29,7 @@ public:
     /// True from the last report on, be that the end or an error.
     bool isDone() const { return done_; }
     bool hasOutlivedItsMovie() const { return !player_; }
+    const Weak<_ddPlayer>& player() const { return player_; }
 
     /// The script hears no more of it.
     void Cancel() const;
@@ -65,14 +66,13 @@ public:
     /// False at the ceiling for transfers.
     bool HasRoom() const;
     /// The observer's callback is registered already, since the host may answer at once. 0, or -1 when the host did not
-    /// take the request.
+    /// take the request; the observer then stays, and never ends.
     int Download(const char* url, std::unique_ptr<CActionObserver> observer);
-    /// The id of a new upload. Only the host knows when one has ended, so beyond the ceiling the oldest loses its
-    /// callback.
+    /// The id of a new upload. Only the host knows when one has ended.
     std::string NewUploadId();
 
     /// Drops the downloads that are done, and all but the latest few of movies that are gone: the next movie may ask
-    /// after those.
+    /// after those. The callback of a download that is done stays.
     void ClearDownloaders();
 
     CActionObserver* Find(std::string_view id) const;
@@ -82,14 +82,18 @@ public:
     bool ContinueDownload(std::string_view id) const { return Find(id) != nullptr; }
 
 private:
-    struct Upload {
+    /// A transfer of which only the callback is left: an upload, or a download that is done and dropped.
+    struct Ended {
         std::string id;
         Weak<_ddPlayer> player;
     };
 
     void OnMessage(Message* message) override;
+    /// A callback stays registered until the script lets it go or its movie ends. Beyond the ceiling the oldest loses
+    /// its callback, so that a movie that never ends does not pile them up.
+    void keepCallBack(std::string id, const Weak<_ddPlayer>& player);
 
     // Both in the order of their start.
     std::vector<std::unique_ptr<CActionObserver>> observers_;
-    std::deque<Upload> uploads_;
+    std::deque<Ended> ended_;
 };

@@ -518,9 +518,74 @@ TEST_F(Transfers, ADownloadReportsItsProgressAndItsEnd) {
     EXPECT_THAT(run("done", ids[0]), ElementsAre("a 1000 1000 0", "true"));
     download("whole/b", kFailed, 404);
     EXPECT_THAT(run("done", ids[2]), ElementsAre("b null null 404", "true"));
-    EXPECT_FALSE(CFlashEngine::GetInstance()->IsExistCallBack(ids[0]));
     run("next");
     EXPECT_THAT(run("done", ids[0]), ElementsAre("false"));
+}
+
+TEST_F(Transfers, ACallBackStaysUntilTheScriptOrTheMovieLetsItGo) {
+    enum class Stand { kRunning, kEnded, kFailed, kRefused };
+    enum class LetGo { kNothing, kCancel, kContinue, kStop, kNewMovie };
+    engine.host.on("downloadFile", [](const HostCall& call) {
+        if (call.arguments[0].text() == "refused") throw JavaException();
+        return JavaValue();
+    });
+    // Not "id", which is the parameter of the functions that `on` registers.
+    const Expr id = var("_root")["download"];
+    int round = 0;
+    for (const Stand stand : {Stand::kRunning, Stand::kEnded, Stand::kFailed, Stand::kRefused}) {
+        for (const LetGo letGo : {LetGo::kNothing, LetGo::kCancel, LetGo::kContinue, LetGo::kStop, LetGo::kNewMovie}) {
+            SCOPED_TRACE(testing::Message() << "stand " << int(stand) << ", let go by " << int(letGo));
+            const std::string path = "p" + std::to_string(++round);
+            start({set("download",
+                       call("downloadFile", {stand == Stand::kRefused ? "refused" : "u", path, 1, reporter("d")})),
+                   report({id}), on("cancel", call("cancelDownload", {id})),
+                   on("continue", call("continueDownload", {id}))});
+            const Texts started = heard();
+            ASSERT_THAT(started, ElementsAre(Like("downid_*")));
+            if (stand == Stand::kEnded) download(path, kFinished);
+            if (stand == Stand::kFailed) download(path, kFailed, 404);
+            heard();
+
+            if (letGo == LetGo::kCancel) run("cancel");
+            if (letGo == LetGo::kContinue) run("continue");
+            if (letGo == LetGo::kStop) engine.call("doStop");
+            if (letGo == LetGo::kNewMovie) start({});
+            const bool kept = letGo == LetGo::kNothing;
+            EXPECT_EQ(CFlashEngine::GetInstance()->IsExistCallBack(started[0]), kept);
+            // A host that calls back after the end reaches the script.
+            EXPECT_EQ(run(started[0].c_str(), "late"), kept ? Texts{"d late undefined undefined"} : Texts{});
+        }
+    }
+}
+
+TEST_F(Transfers, EndedDownloadsKeepOnlyTheLatestCallBacksAndANewMovieFreesThem) {
+    engine.host.on("downloadFile", [this](const HostCall& call) {
+        download(call.arguments[1].text(), kFinished);
+        return JavaValue();
+    });
+    constexpr int kDownloads = int{limits::kTransfers} + 5;
+    const Expr quiet = function({}, {});
+    start({report({call("downloadFile", {"u", "p", 1, quiet})}),
+           forLoop("i", 1, kDownloads, set("last", call("downloadFile", {"u", "p", 1, quiet}))),
+           report({var("last")})});
+    const Texts ids = heard();
+    ASSERT_THAT(ids, SizeIs(2));
+    ASSERT_EQ(numberOf(ids[1]), numberOf(ids[0]) + kDownloads - 1);
+    const auto registered = [&] {
+        const EngineScope lock;
+        int count = 0;
+        for (int64_t number = numberOf(ids[0]); number <= numberOf(ids[1]); ++number) {
+            count += CFlashEngine::GetInstance()->IsExistCallBack("downid_" + std::to_string(number));
+        }
+        return count;
+    };
+    // Those that have been cleared, up to the ceiling, and the last, which has not.
+    EXPECT_EQ(registered(), int{limits::kTransfers} + 1);
+    EXPECT_FALSE(CFlashEngine::GetInstance()->IsExistCallBack(ids[0]));
+    EXPECT_TRUE(CFlashEngine::GetInstance()->IsExistCallBack(ids[1]));
+
+    start({});
+    EXPECT_EQ(registered(), 0);
 }
 
 TEST_F(Transfers, CancelAndContinueSilenceOnlyTheirOwnDownload) {
@@ -538,7 +603,7 @@ TEST_F(Transfers, CancelAndContinueSilenceOnlyTheirOwnDownload) {
     EXPECT_THAT(heard(), ElementsAre("d 1 1 0"));
 }
 
-TEST_F(Transfers, AnImmediateAnswerIsHeardAndARefusalLeavesNothing) {
+TEST_F(Transfers, AnImmediateAnswerIsHeardAndARefusedDownloadStaysUnfinished) {
     engine.host.on("downloadFile", [this](const HostCall& call) {
         if (call.arguments[0].text() == "refused") throw JavaException();
         download(call.arguments[1].text(), kFinished);
@@ -552,7 +617,7 @@ TEST_F(Transfers, AnImmediateAnswerIsHeardAndARefusalLeavesNothing) {
            report({call("downloadDone", {call("downloadFile", {"u", "p", 2, reporter("down")})})})});
     const Texts reports = heard();
     ASSERT_THAT(reports, ElementsAre(testing::StartsWith("downid_"), "up 3 3 0", "true", "down 2 2 0"));
-    EXPECT_FALSE(CFlashEngine::GetInstance()->IsExistCallBack(reports[0]));
+    EXPECT_TRUE(CFlashEngine::GetInstance()->IsExistCallBack(reports[0]));
 }
 
 TEST_F(Transfers, ALoopOfThemStopsAtTheCeiling) {

@@ -1,5 +1,7 @@
-// Writes the movies that the Java tests play: make_test_movies FOLDER
+// Writes the movies that the Java tests play: make_test_movies FOLDER TONE
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "support/action_builder.h"
@@ -76,13 +78,25 @@ MovieBuilder green() {
     return movie;
 }
 
+/// Sound and nothing else: the MP3 file TONE, from the first frame on.
+MovieBuilder audio(const std::string& tone) {
+    std::ifstream file(tone, std::ios::binary);
+    const Bytes data{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (data.empty()) throw std::runtime_error("cannot read " + tone);
+    MovieBuilder movie(100, 100, kFrameRate);
+    movie.startSound(movie.sound(data));
+    movie.showFrame(25);
+    return movie;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) try {
-    if (argc != 2) throw std::runtime_error("usage: make_test_movies FOLDER");
+    if (argc != 3) throw std::runtime_error("usage: make_test_movies FOLDER TONE");
     const std::string folder = argv[1];
     remote().save(folder + "/remote.swf");
     green().save(folder + "/green.swf", Packing::Compressed);
+    audio(argv[2]).save(folder + "/audio.swf");
     return 0;
 } catch (const std::exception& error) {
     std::fprintf(stderr, "make_test_movies: %s\n", error.what());

@@ -1,9 +1,12 @@
 // The MovieClip members that draw into a clip or take a picture of it.
 #include <array>
+#include <optional>
+#include <string>
 
 #include "action/classes/array_class.h"
 #include "action/classes/movie_clip_members.h"
 #include "action/script_turn.h"
+#include "foundation/movie_path.h"
 #include "graphics/color.h"
 #include "player/display/bitmap_cache.h"
 #include "player/display/draw_clip.h"
@@ -130,7 +133,7 @@ _ddActionValue finishMember(_ddActionObject* self, _ddActionContext* context, in
 }
 
 /// Writes a picture of the screen's size in which the clip alone stands where it does on the stage.
-void savePicture(_ddDrawClip* clip, const ScriptText& path) {
+void savePicture(_ddDrawClip* clip, const std::string& path) {
     _ddPlayer* player = clip->player;
     if (!ScriptTurn::charge(clampToInt32(int64_t{player->screenWidth} * player->screenHeight / kPixelsPerStep))) return;
     const _ddMatrix& global = clip->globalMatrix;
@@ -144,7 +147,8 @@ void savePicture(_ddDrawClip* clip, const ScriptText& path) {
 _ddActionValue ddActionMovieClip_saveBitmap(_ddActionObject* self, _ddActionContext* context, int argc) {
     const NativeArgs args(context, argc, 1);
     const ScriptText path = args.textAt(0);
-    if (_ddDrawClip* clip = displayClipOf(self)) savePicture(clip, path);
+    _ddDrawClip* clip = displayClipOf(self);
+    if (const std::optional<std::string> file = clip ? pathOfMovieFile(path) : std::nullopt) savePicture(clip, *file);
     return dd_newActionValue_int(0);
 }
 

@@ -6,6 +6,7 @@
 #include "action/interpreter/variables.h"
 #include "action/script_turn.h"
 #include "foundation/file_system.h"
+#include "foundation/movie_path.h"
 #include "player/clip_loader.h"
 #include "player/display/draw_clip.h"
 #include "player/player.h"
@@ -23,9 +24,11 @@ bool standsForRoot(const _ddActionMovieClip* object, const _ddPlayer* player) {
     return !object->clip || object->clip == ddPlayer_getPlayClip(player);
 }
 
-/// The path is opened as it is given, not through the host, and nothing is downloaded.
+/// The path is opened here, not through the host, and nothing is downloaded. A relative one leads below the host's root
+/// path. Without a file the playing movie stays.
 void loadIntoRoot(_ddPlayer* player, const ScriptText& path) {
-    const FilePtr file = openRegularFile(path.c_str());
+    const std::optional<std::string> whole = pathOfMovieFile(path);
+    const FilePtr file = whole ? openRegularFile(whole->c_str()) : nullptr;
     if (file && ScriptTurn::charge(kStepsPerUnmeasuredLoad))
         ddPlayer_replaceMovie(player, dd_newFileReader(file.get()));
 }

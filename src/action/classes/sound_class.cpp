@@ -10,6 +10,7 @@
 #include "action/script_turn.h"
 #include "foundation/ascii.h"
 #include "foundation/file_system.h"
+#include "foundation/movie_path.h"
 #include "foundation/tally.h"
 #include "player/player.h"
 #include "player/sound/sound_mixer.h"
@@ -60,10 +61,8 @@ void Sound_releaseInstance(ddActionSound& object) {
     object.soundBytes.release();
 }
 
-std::string Sound_makePath(std::string_view url) {
-    const MallocText folder = PetFileSystem::GetCurrentPath();
-    return std::string(folder ? folder.get() : "").append(url);
-}
+/// Every url leads below the host's root path; none when it climbs above it.
+std::optional<std::string> Sound_makePath(std::string_view url) { return pathBelowRoot(url); }
 
 /// The bytes of the ID3v2 tag that a file starts with; 0 without one.
 size_t tagSizeOf(std::FILE* file) {
@@ -116,7 +115,8 @@ _ddActionValue Sound_loadSound(ddActionSound& object, const NativeArgs& args) {
     if (!ScriptTurn::charge(ScriptTurn::kStepsPerFileAccess) || !ScriptTurn::chargeBytes(url.size()))
         return ddUndefValue;
 
-    const FilePtr file = openRegularFile(Sound_makePath(url).c_str());
+    const std::optional<std::string> path = Sound_makePath(url);
+    const FilePtr file = path ? openRegularFile(path->c_str()) : nullptr;
     std::vector<uint8_t> data = file ? Sound_readFile(file.get()) : std::vector<uint8_t>();
     if (data.empty()) return ddUndefValue;
     Sound_probeHeader(object, std::move(data), kLoadedSoundId);

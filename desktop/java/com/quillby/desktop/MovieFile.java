@@ -3,8 +3,6 @@ package com.quillby.desktop;
 import java.io.IOException;
 import java.io.InputStream;
 import java.math.BigInteger;
-import java.nio.ByteBuffer;
-import java.nio.ByteOrder;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -34,9 +32,8 @@ public record MovieFile(Path path, int width, int height) {
                 throw new IOException(file + " is not a movie");
             if (header.length < HEADER_BYTES)
                 throw damaged(file);
-            long length = Integer.toUnsignedLong(ByteBuffer.wrap(header).order(ByteOrder.LITTLE_ENDIAN).getInt(4));
-            if (!compressed && length > Files.size(file))
-                throw damaged(file);
+            // The length in the header is the engine's to judge. Some encoders leave a placeholder there that is larger
+            // than the file, and the engine plays such movies.
             return sizedBy(file, compressed ? new InflaterInputStream(in) : in);
         }
     }

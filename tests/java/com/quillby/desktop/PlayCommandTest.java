@@ -7,6 +7,8 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import java.awt.image.BufferedImage;
 import java.io.IOException;
+import java.nio.ByteBuffer;
+import java.nio.ByteOrder;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
@@ -65,17 +67,39 @@ class PlayCommandTest {
         assertFalse(Files.exists(folder.resolve("out/frame-0004.png")));
     }
 
+    /** The movie's bytes with another length in its header. */
+    private Path withLength(String name, int length) throws IOException {
+        byte[] bytes = Files.readAllBytes(MovieTestBase.MOVIES.resolve(name));
+        ByteBuffer.wrap(bytes).order(ByteOrder.LITTLE_ENDIAN).putInt(4, length);
+        return Files.write(folder.resolve(name), bytes);
+    }
+
+    @Test
+    void aSoundOnlyMovieWhoseHeaderPromisesMoreThanTheFileHoldsIsPlayedAndHeard() throws Exception {
+        // What an encoder that cannot go back to the header writes there.
+        withLength("audio.swf", 100 << 20);
+        assertEquals(new Outcome(0, "Wrote 3 frames and sound.wav to out"),
+                play("audio.swf", "--frames", "3", "--out", "out"));
+        int loudest = 0;
+        for (short sample : SoundOutputTest.samplesOf(folder.resolve("out/sound.wav")))
+            loudest = Math.max(loudest, sample);
+        assertTrue(loudest > Short.MAX_VALUE / 4, "the tone");
+    }
+
     @Test
     void badInputGetsOneLineAndAFailure() throws Exception {
         Files.writeString(folder.resolve("text.swf"), "This is no movie.");
-        for (String name : List.of("remote.swf", "green.swf")) {
-            byte[] whole = Files.readAllBytes(MovieTestBase.MOVIES.resolve(name));
-            Files.write(folder.resolve(name), Arrays.copyOf(whole, whole.length - 20));
-        }
+        Files.write(folder.resolve("stub.swf"), "FWS".getBytes(UTF_8));
+        byte[] whole = Files.readAllBytes(MovieTestBase.MOVIES.resolve("green.swf"));
+        Files.write(folder.resolve("green.swf"), Arrays.copyOf(whole, whole.length - 20));
+        // A header that does not cover even itself is one that the engine refuses.
+        withLength("remote.swf", 4);
+        String real = folder.toRealPath().toString();
         assertEquals(new Outcome(1, "quillby: absent.swf: no such file"), play("absent.swf"));
         assertEquals(new Outcome(1, "quillby: text.swf is not a movie"), play("text.swf"));
-        assertEquals(new Outcome(1, "quillby: remote.swf is damaged"), play("remote.swf"));
-        assertEquals(new Outcome(1, "quillby: " + folder.toRealPath() + "/green.swf is damaged"), play("green.swf"));
+        assertEquals(new Outcome(1, "quillby: stub.swf is damaged"), play("stub.swf"));
+        assertEquals(new Outcome(1, "quillby: " + real + "/remote.swf is damaged"), play("remote.swf"));
+        assertEquals(new Outcome(1, "quillby: " + real + "/green.swf is damaged"), play("green.swf"));
         assertEquals(new Outcome(1, "quillby: cannot make the folder text.swf"), play("--out", "text.swf"));
         assertEquals(new Outcome(2, "quillby: --frames needs a number above 0 (see ./quillby play --help)"),
                 play("--frames", "0"));

@@ -1,0 +1,39 @@
+#include "foundation/movie_path.h"
+
+#include "foundation/file_system.h"
+
+namespace {
+
+/// Counts the folders that the path goes down into against the ".." segments that come back up.
+bool climbsAboveItsStart(std::string_view path) {
+    int depth = 0;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view segment = path.substr(0, slash);
+        if (segment == "..") {
+            if (--depth < 0) return true;
+        } else if (!segment.empty() && segment != ".") {
+            ++depth;
+        }
+        path.remove_prefix(slash == path.npos ? path.size() : slash + 1);
+    }
+    return false;
+}
+
+/// The file system sees a path only up to its first 0.
+std::string_view asOpened(std::string_view path) { return path.substr(0, path.find('\0')); }
+
+}  // namespace
+
+std::optional<std::string> pathBelowRoot(std::string_view relative) {
+    relative = asOpened(relative);
+    if (climbsAboveItsStart(relative)) return std::nullopt;
+    const MallocText root = PetFileSystem::GetCurrentPath();
+    return std::string(root ? root.get() : "").append(relative);
+}
+
+std::optional<std::string> pathOfMovieFile(std::string_view path) {
+    path = asOpened(path);
+    if (path.starts_with('/')) return std::string(path);
+    return pathBelowRoot(path);
+}

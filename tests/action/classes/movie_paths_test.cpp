@@ -1,0 +1,126 @@
+// The files that "saveBitmap", "loadSound" and a "loadMovie" into the root open themselves: a relative path leads below
+// the host's root path, and one that climbs above it reaches nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "player/player.h"
+#include "support/fake_host.h"
+#include "support/scratch_folder.h"
+#include "support/speaker.h"
+#include "support/stage.h"
+
+using namespace script;
+using namespace swf;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PathCase {
+    /// With NAME for the file's name.
+    std::string_view path;
+    bool belowRoot;
+};
+
+/// Relative paths, which every one of the three takes below the root.
+constexpr PathCase kRelativePaths[] = {
+    {"NAME", true},     {"sub/../NAME", true},     {"./sub/.//NAME", true},  {"sub/../sub/../NAME", true},
+    {"../NAME", false}, {"sub/../../NAME", false}, {"../movie/NAME", false}, {"./../../NAME", false},
+};
+
+class MoviePaths : public testing::Test {
+protected:
+    MoviePaths() {
+        fs::create_directories(root + "sub");
+        host.answer("getRootPath", root);
+    }
+
+    /// The path with the name of the case in it.
+    static std::string pathOf(const PathCase& given, const std::string& name) {
+        std::string path(given.path);
+        if (const size_t at = path.find("NAME"); at != path.npos) path.replace(at, 4, name);
+        return path;
+    }
+
+    /// Where a path that is taken below the root leads; an absolute one stands for itself.
+    std::string targetOf(const std::string& path, bool joinedEvenWhenAbsolute = false) const {
+        if (path.starts_with('/') && !joinedEvenWhenAbsolute) return path;
+        return fs::path(root + path).lexically_normal();
+    }
+
+    static void put(const std::string& path, std::span<const uint8_t> bytes) {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    FakeHost host;
+    const ScratchFolder folder;
+    /// The host's root path ends in a separator, and the folder above it is the scratch folder.
+    const std::string root = folder.path("movie/");
+    const Expr self = var("_root");
+};
+
+TEST_F(MoviePaths, SaveBitmapWritesOnlyBelowTheRootOrWhereAnAbsolutePathSays) {
+    Stage stage;
+    std::vector<PathCase> cases(std::begin(kRelativePaths), std::end(kRelativePaths));
+    const std::string absolute = folder.path("NAME");
+    cases.push_back({absolute, true});
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::string path = pathOf(cases[i], "shot" + std::to_string(i) + ".png");
+        SCOPED_TRACE(path);
+        EXPECT_EQ(stage.textOf(self.call("saveBitmap", {path})), "0");
+        EXPECT_EQ(fs::exists(targetOf(path)), cases[i].belowRoot);
+    }
+}
+
+TEST_F(MoviePaths, LoadSoundReadsOnlyBelowTheRootAndARefusalIsLikeAMissingFile) {
+    MovieBuilder movie;
+    movie.showFrame(100);
+    Stage stage(movie);
+    stage.frame();
+    std::vector<PathCase> cases(std::begin(kRelativePaths), std::end(kRelativePaths));
+    // Every url follows the root directly.
+    cases.push_back({"/NAME", true});
+    cases.push_back({"/../NAME", false});
+    const Expr s = var("s");
+    stage.run(set("s", construct("Sound")));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::string path = pathOf(cases[i], "tone" + std::to_string(i) + ".mp3");
+        SCOPED_TRACE(path);
+        put(targetOf(path, true), kTone440.bytes());
+        stage.run(s.call("loadSound", {path, true}));
+        stage.run(s.call("start"));
+        EXPECT_EQ(stage.player()->soundMixer->playingSounds.size(), cases[i].belowRoot ? 1U : 0U);
+        stage.run(s.call("stop"));
+    }
+}
+
+TEST_F(MoviePaths, ARootLoadReadsOnlyBelowTheRootAndARefusalKeepsThePlayingMovie) {
+    MovieBuilder green(100, 100, 100);
+    green.place(1, green.box(kGreen, 100, 100));
+    std::vector<PathCase> cases(std::begin(kRelativePaths), std::end(kRelativePaths));
+    const std::string absolute = folder.path("NAME");
+    cases.push_back({absolute, true});
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::string path = pathOf(cases[i], "green" + std::to_string(i) + ".swf");
+        SCOPED_TRACE(path);
+        put(targetOf(path), green.bytes());
+        MovieBuilder red(100, 100, 100);
+        red.place(1, red.box(kRed, 100, 100)).showFrame(100);
+        Stage stage(red);
+        stage.frame();
+        stage.run(ActionBuilder{self.call("loadMovie", {path}), trace("kept")});
+        stage.frame();
+        EXPECT_EQ(stage.colorAt(50, 50), cases[i].belowRoot ? kGreen : kRed);
+        EXPECT_EQ(stage.traces().size(), cases[i].belowRoot ? 0U : 1U);
+    }
+}
+
+}  // namespace
