@@ -61,9 +61,38 @@ struct SkCanvas::State {
         return true;
     }
 
+    /// Joins the region's pixels to the clip's. Each is covered as much as the more of the two covers it.
+    bool unite(const SkRegion& region) {
+        if (!clip.mask_ && !region.mask_) {
+            clip.op(region, SkRegion::Op::kUnion);
+            return narrowClip(bounds);
+        }
+        joining = clip;
+        clip.op(region, SkRegion::Op::kUnion);
+        const std::shared_ptr<SkClipMask> mask = narrowClip(bounds) ? masks.take(clip.getBounds()) : nullptr;
+        if (mask) {
+            raiseCoverage(*mask, joining);
+            raiseCoverage(*mask, region);
+            if (!mask->isOpaque()) clip.mask_ = mask;
+        } else {
+            clip.setEmpty();
+        }
+        joining.setEmpty();
+        return !clip.isEmpty();
+    }
+
+    static void raiseCoverage(SkClipMask& mask, const SkRegion& part) {
+        const SkClipMask* soft = part.mask_.get();
+        for (SkIRect rect : part.rects()) {
+            if (rect.intersect(mask.bounds) && (!soft || rect.intersect(soft->bounds))) mask.raise(rect, soft);
+        }
+    }
+
     SkBitmap device;
     SkIRect bounds;
     SkRegion clip;
+    /// The clip before a union, kept for its coverage.
+    SkRegion joining;
     /// Only the first `depth` are open; the rest are kept for their capacity.
     std::vector<SkRegion> saved;
     size_t depth = 0;
@@ -106,12 +135,10 @@ const SkRegion& SkCanvas::getTotalClip() const { return state_->clip; }
 
 bool SkCanvas::clipRegion(const SkRegion& region, SkRegion::Op op) {
     SkRegion& clip = state_->clip;
-    if (op != SkRegion::Op::kIntersect) {
-        if (op == SkRegion::Op::kReplace) {
-            clip = region;
-        } else {
-            clip.op(region, op);
-        }
+    if (&region == &clip) return !clip.isEmpty();
+    if (op == SkRegion::Op::kUnion) return state_->unite(region);
+    if (op == SkRegion::Op::kReplace) {
+        clip = region;
         return state_->narrowClip(state_->bounds);
     }
     const std::shared_ptr<const SkClipMask> soft = region.mask_;

@@ -35,8 +35,9 @@ public:
     /// whatever was saved, clipped and restored in between. Empty the copy afterwards, and the coverage is reused.
     const SkRegion& getTotalClip() const;
 
-    // The clip never reaches outside the bitmap. These answer whether it still holds a pixel. A union gives up soft
-    // edges: it joins the pixels of the two regions.
+    // The clip never reaches outside the bitmap. These answer whether it still holds a pixel. A union keeps soft
+    // edges: each pixel is covered as much as the more of the two covers it. A path joins by union with the pixels
+    // that it covers at least by half.
     bool clipRegion(const SkRegion& region, SkRegion::Op op);
     /// Edges are rounded to the nearest pixel.
     bool clipRect(const SkRect& rect, SkRegion::Op op);

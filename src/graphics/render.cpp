@@ -11,6 +11,11 @@ void bind(_ddRender* render, SkCanvas* canvas, SkBitmap* bitmap) {
     render->clip.setEmpty();
     render->submittingMask = false;
     render->masks.clear();
+    for (ddMaskOutlines& mask : render->outlines) {
+        mask.covered.setEmpty();
+        mask.any = false;
+    }
+    render->submitting = 0;
 }
 
 SkPaint clearingPaint() {
@@ -81,18 +86,37 @@ void ddRender_clearRect(_ddRender* render, const _ddRect& rect) {
 }
 
 void ddRender_beginSubmitMask(_ddRender* render) {
-    if (!render->submittingMask) SkCanvas_save(render->canvas);
-    ddRender_pushMask(render, {.partOfMask = render->submittingMask});
+    SkCanvas_save(render->canvas);
+    ddRender_pushMask(render, {});
+    if (render->submitting == render->outlines.size()) render->outlines.emplace_back();
+    ++render->submitting;
     render->submittingMask = true;
 }
 
+void ddRender_addMaskOutline(_ddRender* render, const SkPath& outline) {
+    if (render->submitting == 0 || !render->canvas) return;
+    ddMaskOutlines& mask = render->outlines[render->submitting - 1];
+    // The clip serves as scratch: it becomes this outline's part of the clip, joined to what the others covered.
+    SkCanvas_save(render->canvas);
+    SkCanvas_clipPath(render->canvas, outline, SkRegion::Op::kIntersect, true);
+    if (mask.any) SkCanvas_clipRegion(render->canvas, mask.covered, SkRegion::Op::kUnion);
+    mask.covered = SkCanvas_getTotalClip(render->canvas);
+    mask.any = true;
+    SkCanvas_restore(render->canvas);
+}
+
 void ddRender_endSubmitMask(_ddRender* render) {
-    render->submittingMask = !render->masks.empty() && render->masks.back().partOfMask;
+    if (render->submitting == 0) return;
+    ddMaskOutlines& mask = render->outlines[--render->submitting];
+    // What the outlines cover lies within the clip already, with the clip's own soft edges.
+    if (mask.any) SkCanvas_clipRegion(render->canvas, mask.covered, SkRegion::Op::kReplace);
+    mask.covered.setEmpty();
+    mask.any = false;
+    render->submittingMask = render->submitting > 0;
 }
 
 void ddRender_disableMask(_ddRender* render) {
-    const std::optional<ddMaskStack> level = ddRender_popMask(render);
-    if (level && !level->partOfMask) SkCanvas_restore(render->canvas);
+    if (ddRender_popMask(render)) SkCanvas_restore(render->canvas);
 }
 
 void ddRender_pushMask(_ddRender* render, ddMaskStack level) { render->masks.push_back(level); }

@@ -14,9 +14,14 @@
 #include "skia/sk_color_matrix_filter.h"
 
 /// One open mask. The clip that it narrowed, soft edges included, waits among the canvas's own saves.
-struct ddMaskStack {
-    /// Opened while another mask was being submitted: it only narrows that one, and ends with it.
-    bool partOfMask = false;
+struct ddMaskStack {};
+
+/// What the outlines of a mask that is being submitted cover together.
+struct ddMaskOutlines {
+    /// Each outline as far as the clip let it through, joined to the others.
+    SkRegion covered;
+    /// A mask without any narrows nothing.
+    bool any = false;
 };
 
 struct _ddRender {
@@ -32,10 +37,14 @@ struct _ddRender {
     /// The dirty pixels of the frame.
     SkRegion clip;
 
-    /// While set, shapes clip the canvas instead of painting.
+    /// While set, shapes hand their outlines to the mask instead of painting.
     bool submittingMask = false;
     /// From outermost to innermost.
     std::vector<ddMaskStack> masks;
+    /// The first `submitting` belong to the masks that are being submitted, from outermost to innermost. The rest
+    /// are kept for their capacity.
+    std::vector<ddMaskOutlines> outlines;
+    size_t submitting = 0;
 
     /// Reused from draw to draw, so that drawing allocates nothing.
     std::shared_ptr<SkColorMatrixFilter> filter;
@@ -62,9 +71,12 @@ void ddRender_ClipRect(_ddRender* render, const ddUpdateList* list);
 void ddRender_clear(_ddRender* render);
 void ddRender_clearRect(_ddRender* render, const _ddRect& rect);
 
-// A mask: begin, draw its shapes, end, draw what it masks, disable.
+// A mask: begin, draw its shapes, end, draw what it masks, disable. It lets through what any of its shapes covers.
+// A mask may be opened while another is being submitted: the shapes submitted to that one are then narrowed by it.
 
 void ddRender_beginSubmitMask(_ddRender* render);
+/// Adds a filled path, on the canvas's pixels, to the mask that is being submitted.
+void ddRender_addMaskOutline(_ddRender* render, const SkPath& outline);
 void ddRender_endSubmitMask(_ddRender* render);
 /// Closes the innermost mask, if any.
 void ddRender_disableMask(_ddRender* render);

@@ -41,5 +41,5 @@ void DrawMaskShape(_ddShapeInstance* instance, const _ddMatrix& m, _ddRender* re
     SkPath& outline = render->scratchPath;
     masterOf(instance, true).BuildMask(&outline);
     outline.transform(ddMatrixToSkMatrix(drawnMatrix(instance, m)));
-    SkCanvas_clipPath(render->canvas, outline, SkRegion::Op::kIntersect, true);
+    ddRender_addMaskOutline(render, outline);
 }

@@ -214,6 +214,27 @@ TEST_F(Drawing, AMaskIsTheUnionOfItsFillsAndMayBeMaskedItself) {
     EXPECT_EQ(render->canvas->getSaveCount(), 1);
 }
 
+TEST_F(Drawing, AMaskOfSeveralShapesLetsThroughWhatAnyOfThemCovers) {
+    TestShape left(dd_newSolidFill(kBlack), 0, 0, 20.5, 10), right(dd_newSolidFill(kBlack), 15, 0, 40.5, 10);
+    TestShape far(dd_newSolidFill(kBlack), 500, 0, 510, 10);
+    ddRender_beginSubmitMask(render);
+    for (TestShape* shape : {&left, &far, &right}) draw(*shape);
+    ddRender_endSubmitMask(render);
+    fillCanvas(dd_newSolidFill(kRed));
+    for (const int x : {5, 18, 20, 35}) EXPECT_EQ(color(x, 5), kRed) << x;
+    EXPECT_TRUE(near(color(40, 5), 0x80FF0000));
+    EXPECT_EQ(color(45, 5) | color(10, 15), 0U);
+    ddRender_disableMask(render);
+
+    // A mask whose only outline lies outside the image hides everything.
+    ddImage_clear(canvas.image(), 0);
+    beginMask(far);
+    fillCanvas(dd_newSolidFill(kRed));
+    EXPECT_EQ(color(5, 5), 0U);
+    ddRender_disableMask(render);
+    EXPECT_EQ(render->canvas->getSaveCount(), 1);
+}
+
 TEST_F(Drawing, OnlyDirtyPixelsAreCleared) {
     ddImage_clear(canvas.image(), kRed);
     const ddUpdateList list{{ddInvalidRect, {px(-5), px(2.1), 0, px(1)}, dd_makePixelRect(60, 60, 99, 99)}};

@@ -271,6 +271,40 @@ TEST(Input, PressesAndReleasesAButtonAlsoInsideACachedClip) {
     }
 }
 
+TEST(Input, APressCountsWithinWhatAButtonShowsOrOnItsHitArea) {
+    const int kAll = kUp | kOver | kDown | kHit;
+    const struct {
+        const char* name;
+        std::vector<std::pair<Box, int>> parts;
+        int x;
+        bool pressed;
+    } kCases[] = {
+        {"hit area only", {{{0, 0, 20, 20}, kHit}}, 50, true},
+        {"hit area only, beside it", {{{0, 0, 20, 20}, kHit}}, 65, false},
+        {"one shape for all", {{{0, 0, 20, 20}, kAll}}, 50, true},
+        {"shown beyond the hit area", {{{0, 0, 40, 20}, kAll & ~kHit}, {{0, 0, 20, 20}, kHit}}, 75, true},
+        {"hit area beyond what is shown", {{{0, 0, 20, 20}, kAll & ~kHit}, {{0, 0, 40, 20}, kHit}}, 75, true},
+        {"neither", {{{0, 0, 20, 20}, kAll & ~kHit}, {{0, 0, 40, 20}, kHit}}, 85, false},
+    };
+    for (const auto& expected : kCases) {
+        // The button at (40, 40) lies over a picture, which makes the stage pressable there.
+        MovieBuilder movie;
+        movie.place(1, movie.box(kBlack, 100, 100));
+        std::vector<ButtonPart> parts;
+        for (const auto& [box, states] : expected.parts) {
+            parts.push_back({movie.box(kRed, box), static_cast<uint8_t>(states), static_cast<int>(parts.size()) + 1});
+        }
+        const Id button = movie.button({parts, {{kPress, trace("press")}, {kRelease, trace("release")}}});
+        movie.place(2, button, {.name = "button", .matrix = at(40, 40)});
+        movie.script(ActionBuilder{var("button").set("onPress", function({}, trace("onPress")))});
+        Stage stage(movie);
+        stage.frame();
+        stage.press(expected.x, 50);
+        const Traces ran = expected.pressed ? Traces{"press", "onPress"} : Traces{};
+        EXPECT_EQ(stage.takeTraces(), ran) << expected.name;
+    }
+}
+
 TEST(Input, APointerThatMovesTakesAButtonThroughItsStates) {
     MovieBuilder movie;
     placeButton(movie, movie,

@@ -68,6 +68,14 @@ MovieBuilder everythingMovie() {
     Timeline nest;
     nest.place(1, movie.sprite(veil), {.name = "veil"}).place(2, rolling, {.name = "inner", .matrix = at(8, 14)});
 
+    // A mask of two pieces, one of which moves.
+    Timeline pair;
+    pair.place(1, hole).place(2, wanderer(movie, hole, 5), {.matrix = at(22, 4)});
+    const Id twoHoles = movie.sprite(pair);
+    Timeline twins;
+    twins.place(1, twoHoles, {.clipDepth = 3}).place(2, rainbow);
+    twins.place(3, movie.sprite(veil), {.matrix = at(12, 8)}).place(4, hair, {.matrix = at(20, 20)});
+
     const Id label =
         movie.text({{.font = movie.font(blockFont("ab")), .text = "abba", .color = kGreen, .at = Point{0, 10}}});
     const Id field = movie.editText(
@@ -86,15 +94,18 @@ MovieBuilder everythingMovie() {
         {"tiles", movie.sprite(tiles)},
         {"peep", wanderer(movie, hole, 7)},
         {"cached", movie.sprite(nest)},
+        {"twins", movie.sprite(twins)},
     };
     int index = 0;
     for (const auto& [name, character] : cast) {
         movie.place(index + 1, character, {.name = name, .matrix = at(16 + index % 4 * 54, 18 + index / 4 * 54)});
         ++index;
     }
+    movie.place(index + 1, twoHoles, {.name = "duo", .matrix = at(10, 66)});
     movie.exportAs(rolling, "rolling");
     movie.script(ActionBuilder{drawKite(var("canvas")), var("peep").set("_x", 14),
-                               var("tiles").call("setMask", {var("peep")}), var("cached").set("cacheAsBitmap", true)});
+                               var("tiles").call("setMask", {var("peep")}), var("label").call("setMask", {var("duo")}),
+                               var("cached").set("cacheAsBitmap", true)});
     return movie;
 }
 
@@ -272,6 +283,53 @@ TEST(Masks, NestInOneListAndEndAtTheirClipDepth) {
     EXPECT_EQ(row(15), (std::vector<uint32_t>{kGreen, kGreen, 0}));
     EXPECT_EQ(row(25), (std::vector<uint32_t>{kBlue, kBlue, kBlue}));
     EXPECT_EQ(row(50), (std::vector<uint32_t>{0, 0, 0}));
+}
+
+/// Puts the content above the mask in the timeline, masked as a layer or by a script.
+void placeMasked(Timeline& timeline, Id mask, Id content, bool byScript) {
+    if (!byScript) {
+        timeline.place(1, mask, {.clipDepth = 2}).place(2, content);
+        return;
+    }
+    timeline.place(1, mask, {.name = "mask"}).place(2, content, {.name = "content"});
+    timeline.script(ActionBuilder{var("content").call("setMask", {var("mask")})});
+}
+
+TEST(Masks, OfSeveralPiecesLetThroughWhatAnyCoversAndNest) {
+    enum class Outer { None, Layer, Script };
+    const struct {
+        Outer outer;
+        bool innerByScript;
+        std::vector<uint32_t> row;
+    } kCases[] = {
+        {Outer::None, false, {kRed, kRed, 0, kRed, kRed, 0}}, {Outer::None, true, {kRed, kRed, 0, kRed, kRed, 0}},
+        {Outer::Layer, false, {0, kRed, 0, kRed, 0, 0}},      {Outer::Layer, true, {0, kRed, 0, kRed, 0, 0}},
+        {Outer::Script, false, {0, kRed, 0, kRed, 0, 0}},     {Outer::Script, true, {0, kRed, 0, kRed, 0, 0}},
+    };
+    for (const auto& expected : kCases) {
+        // Bars at x 0 to 30 and 50 to 80 mask a red box, and the outer mask lets through x 20 to 60 of that.
+        MovieBuilder movie;
+        Timeline bars;
+        bars.place(1, movie.box(kBlack, 30, 20)).place(2, movie.box(kBlack, {50, 0, 30, 20}));
+        Timeline inner;
+        placeMasked(inner, movie.sprite(bars), movie.sprite(movie.box(kRed, 100, 20)), expected.innerByScript);
+        if (expected.outer == Outer::None) {
+            movie.place(1, movie.sprite(inner));
+        } else {
+            placeMasked(movie, movie.sprite(movie.box(kBlack, {20, 0, 40, 20})), movie.sprite(inner),
+                        expected.outer == Outer::Script);
+        }
+        Stage stage(movie);
+        stage.frame();
+        std::vector<uint32_t> row;
+        for (const int x : {10, 25, 40, 55, 70, 90}) row.push_back(stage.colorAt(x, 10));
+        const int index = static_cast<int>(&expected - kCases);
+        EXPECT_EQ(row, expected.row) << "row " << index;
+        EXPECT_EQ(stalePixels(stage), 0) << "row " << index;
+        if (const char* folder = std::getenv("QUILLBY_FRAMES")) {
+            stage.writePng(std::string(folder) + "/masks" + std::to_string(index) + ".png");
+        }
+    }
 }
 
 TEST(Masks, OfAScriptCoverOneClipOnlyAndMayFormACycle) {

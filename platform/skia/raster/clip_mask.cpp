@@ -39,6 +39,18 @@ void SkClipMask::multiply(const SkClipMask& other) {
     }
 }
 
+void SkClipMask::raise(const SkIRect& rect, const SkClipMask* other) {
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        uint8_t* row = &coverage[offsetOf(rect.left, y)];
+        if (!other) {
+            std::fill_n(row, rect.width(), kOpaque);
+            continue;
+        }
+        std::transform(row, row + rect.width(), other->at(rect.left, y), row,
+                       [](uint8_t a, uint8_t b) { return std::max(a, b); });
+    }
+}
+
 bool SkClipMask::isOpaque() const {
     return std::ranges::all_of(coverage, [](uint8_t value) { return value == kOpaque; });
 }

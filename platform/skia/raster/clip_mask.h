@@ -15,6 +15,9 @@ struct SkClipMask {
     void paint(Rasterizer& rasterizer, bool antiAlias);
     /// The other's bounds hold this mask's.
     void multiply(const SkClipMask& other);
+    /// Raises the coverage within the rectangle to the other's there, or to full without one. Both masks hold the
+    /// rectangle.
+    void raise(const SkIRect& rect, const SkClipMask* other);
     bool isOpaque() const;
 
     const uint8_t* at(int x, int y) const { return &coverage[offsetOf(x, y)]; }

@@ -60,7 +60,8 @@ bool confinesNeighbors(_ddDrawable* mask) {
     return mask->clipDepth != kScriptMaskClipDepth && (ddRect_isEmpty(mask->bounds) || hasOutline(mask));
 }
 
-/// A mask lets through what all of its outlines have in common, so a change to one may show anywhere within it.
+/// A mask lets through what any of its outlines covers. A change to one is redrawn over the whole mask, which is
+/// never less than what it changes.
 void updateMask(_ddDrawable* mask, ddUpdateList* changes, const _ddMatrix& matrix) {
     const _ddRect before = mask->shownBounds;
     ddUpdateList own;

@@ -51,9 +51,7 @@ void makeTransition(_ddPlayer* player, ddDrawButton* button, Transition transiti
     }
 }
 
-bool handleTouch(ddDrawButton* button, int x, int y, void (*transition)(_ddPlayer*, ddDrawButton*),
-                 const ActionPtr& handler) {
-    if (!ddRect_containsPoint(button->bounds, x, y)) return false;
+bool handleTouch(ddDrawButton* button, void (*transition)(_ddPlayer*, ddDrawButton*), const ActionPtr& handler) {
     _ddPlayer* player = button->player;
     const BusyScope busy(player);
     const uint32_t generation = player->generation;
@@ -239,11 +237,15 @@ bool ddDrawButton_hitTest(const _ddMatrix& matrix, const ddDrawButton* button, i
 }
 
 bool ddDrawButton_handlePress(ddDrawButton* button, _ddPlayer*, int x, int y) {
-    return handleTouch(button, x, y, ddDrawButton_overUpToOverDown, button->onPress);
+    // The pointer finds a button by its hit area, and a button may show nothing there.
+    const bool inside =
+        ddRect_containsPoint(button->bounds, x, y) || ddDrawButton_hitTest(ddIdentityMatrix, button, x, y);
+    return inside && handleTouch(button, ddDrawButton_overUpToOverDown, button->onPress);
 }
 
 bool ddDrawButton_handleRelease(ddDrawButton* button, _ddPlayer*, int x, int y) {
-    return handleTouch(button, x, y, ddDrawButton_overDownToOverUp, button->onRelease);
+    return ddRect_containsPoint(button->bounds, x, y) &&
+           handleTouch(button, ddDrawButton_overDownToOverUp, button->onRelease);
 }
 
 void ddDrawButton_setOnPressAction(_ddPlayer*, ddDrawButton* button, ActionPtr actions) {

@@ -38,15 +38,14 @@ int scrolledHeight(const ddDrawTextField* field) {
     return clampCoordinate(int64_t{field->scroll - 1} * lineHeight(field));
 }
 
-/// The cells of `lineCount` lines, from the first one shown.
+/// The cells of `lineCount` lines, from the first one shown. A line without cells counts as well.
 std::span<TextLayout::Cell> shownCells(ddDrawTextField* field, int lineCount = INT32_MAX) {
     auto& cells = field->layout.cells;
-    const auto lineStart = [&cells](auto from, int skipped) {
-        return std::find_if(from, cells.end(),
-                            [&skipped](const TextLayout::Cell& cell) { return cell.startsLine() && skipped-- <= 0; });
+    const auto lineStart = [&cells](int64_t line) {
+        return std::ranges::partition_point(cells, [line](const TextLayout::Cell& cell) { return cell.line < line; });
     };
-    const auto first = lineStart(cells.begin(), field->scroll - 1);
-    return {first, lineStart(first, lineCount)};
+    const int64_t first = int64_t{field->scroll} - 1;
+    return {lineStart(first), lineStart(first + lineCount)};
 }
 
 void ddDrawTextField_BuildFont(ddDrawTextField* field, const _ddMatrix& matrix) {
@@ -96,9 +95,8 @@ void ddDrawTextField_update(ddDrawTextField* field) {
 
 /// Lines that are scrolled away are placed too, above the first one shown once it is moved up into the field.
 void placeCells(ddDrawTextField* field, int offset) {
-    int64_t y = int64_t{field->bounds.ymin} - lineHeight(field);
     for (TextLayout::Cell& cell : field->layout.cells) {
-        if (cell.startsLine()) y += lineHeight(field);
+        const int64_t y = field->bounds.ymin + int64_t{cell.line} * lineHeight(field);
         const int64_t x = int64_t{field->bounds.xmin} + cell.position + offset;
         ddFontLattice_getUpdateList(&cell.lattice, nullptr,
                                     dd_makeTranslationMatrix(clampCoordinate(x), clampCoordinate(y)));

@@ -45,6 +45,7 @@ public:
         }
         if (layout_.lines == 1) layout_.widestLine = std::max(layout_.widestLine, lineExtent_);
         layout_.penX = x_;
+        numberLines();
     }
 
 private:
@@ -54,8 +55,12 @@ private:
         afterReturn_ = true;
     }
 
+    // Until the text is broken, a cell's line is the count of lines that it is on.
+
     void addCharacter(int at) {
-        TextLayout::Cell cell{.lattice = dd_newFontLattice(rules_.font, rules_.textSize, text_[at]), .position = x_};
+        TextLayout::Cell cell{.lattice = dd_newFontLattice(rules_.font, rules_.textSize, text_[at]),
+                              .position = x_,
+                              .line = layout_.lines};
         const int advance = ddFontLattice_getGlyphAdvance(&cell.lattice);
         const bool afterReturn = std::exchange(afterReturn_, false);
         if (advance <= 0) {
@@ -69,7 +74,7 @@ private:
             cell.position = 0;
             x_ = advance;
         } else if (rules_.wraps && x_ > rules_.lineWidth) {
-            ++layout_.lines;
+            cell.line = ++layout_.lines;
             if (text_[at] == u' ') {
                 x_ = 0;
                 return;
@@ -97,9 +102,25 @@ private:
         if (carried < 1 || carried > std::ssize(layout_.cells)) return advance;
         const auto word = layout_.cells.end() - carried;
         const int start = word->position;
-        std::for_each(word, layout_.cells.end(), [start](TextLayout::Cell& cell) { cell.position -= start; });
+        std::for_each(word, layout_.cells.end(), [this, start](TextLayout::Cell& cell) {
+            cell.position -= start;
+            cell.line = layout_.lines;
+        });
         lineExtent_ = start;
         return x_ - start;
+    }
+
+    /// Turns the counts into the lines that the cells are drawn on.
+    void numberLines() {
+        int line = -1;
+        int counted = 0;
+        for (TextLayout::Cell& cell : layout_.cells) {
+            if (cell.startsLine()) {
+                line += std::max(cell.line - counted, 1);
+                counted = cell.line;
+            }
+            cell.line = line;
+        }
     }
 
     TextLayout& layout_;

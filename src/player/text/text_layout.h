@@ -11,6 +11,9 @@ struct TextLayout {
         _ddFontLattice lattice;
         /// From the start of its line.
         int position = 0;
+        /// The line that it is drawn on, from 0. Every line that the layout counts takes one, also a line that no cell
+        /// starts, and so does every other cell that starts a line: one after a character without an advance.
+        int line = 0;
 
         bool startsLine() const { return position == 0; }
     };

@@ -340,6 +340,29 @@ TEST(SkCanvas, ACopyOfTheTotalClipBringsBackItsSoftEdges) {
     EXPECT_THAT(shown(), Each(0));
 }
 
+TEST(SkCanvas, AUnionCoversEachPixelAsMuchAsTheMoreOfTheTwoDoes) {
+    SkBitmap bitmap = newBitmap(6, 1);
+    SkCanvas canvas(bitmap);
+    const auto shown = [&] {
+        bitmap.eraseColor(0);
+        canvas.drawColor(0xFF000000);
+        return alphasOf(bitmap);
+    };
+    canvas.clipPath(rectangle({0.5f, 0, 2.5f, 1}), Op::kReplace, true);
+    const SkRegion left = canvas.getTotalClip();
+    canvas.clipPath(rectangle({2.25f, 0, 5, 1}), Op::kReplace, true);
+    EXPECT_TRUE(canvas.clipRegion(left, Op::kUnion));
+    EXPECT_THAT(shown(), ElementsAre(128, 255, 191, 255, 255, 0));
+    canvas.clipRegion(SkRegion({4, -5, 9, 5}), Op::kUnion);
+    EXPECT_THAT(shown(), ElementsAre(128, 255, 191, 255, 255, 255));
+
+    canvas.clipRegion(SkRegion(), Op::kReplace);
+    EXPECT_TRUE(canvas.clipRegion(left, Op::kUnion));
+    EXPECT_THAT(shown(), ElementsAre(128, 255, 128, 0, 0, 0));
+    EXPECT_TRUE(canvas.clipRegion(canvas.getTotalClip(), Op::kUnion));
+    EXPECT_THAT(shown(), ElementsAre(128, 255, 128, 0, 0, 0));
+}
+
 TEST(SkCanvas, AFrameDrawnInPiecesEqualsTheFrameDrawnWhole) {
     constexpr int kSide = RandomArt::kSide;
     for (unsigned seed = 0; seed < 60; ++seed) {

@@ -67,20 +67,27 @@ TEST(TextLayout, BreaksLines) {
         int lines;
     } kCases[] = {
         {u"", true, u"", 1},
-        {u"1\r\r2", true, u"|1|2", 3},
+        {u"1\r\r2", true, u"|1||2", 3},
+        {u"\r\r1\r", true, u"|||1", 4},
         {u"12 345", true, u"|12 |345", 2},
         {u"123456", true, u"|1234|56", 2},
         {u"1234 5", true, u"|1234|5", 2},
         {u"1234 \r5", true, u"|1234|5", 2},
         {u"123\u00A3,", true, u"|123|\u00A3,", 2},
         {u"123456\r7", false, u"|123456|7", 2},
+        {u"123456\r\r7", false, u"|123456||7", 3},
     };
     for (const auto& expected : kCases) {
         TextLayout layout;
         layOutText(&layout, expected.text, {&font, 20, lineWidth, expected.wraps});
+        // Each line that a cell is drawn on begins with a bar, so an empty line is a bar alone.
         std::u16string shown;
-        for (const TextLayout::Cell& cell : layout.cells)
-            (shown += cell.startsLine() ? u"|" : u"") += cell.lattice.code;
+        int line = -1;
+        for (const TextLayout::Cell& cell : layout.cells) {
+            for (; line < cell.line; ++line) shown += u"|";
+            EXPECT_EQ(cell.startsLine(), shown.back() == u'|') << "row " << &expected - kCases;
+            shown += cell.lattice.code;
+        }
         EXPECT_EQ(shown, expected.shown) << "row " << &expected - kCases;
         EXPECT_EQ(layout.lines, expected.lines) << "row " << &expected - kCases;
     }
@@ -121,6 +128,36 @@ TEST(TextField, ScrollsByLinesAndLeavesNothingBehind) {
     stage.run(t.set("text", ""));
     stage.frame();
     EXPECT_EQ(inkOf(stage), Ink{});
+}
+
+TEST(TextField, ShowsTheLinesOfEveryScrollAlsoEmptyOnes) {
+    // For each scroll from 1: ink on the top line only (T), the bottom one only (B), both (2) or neither (-).
+    const struct {
+        const char* text;
+        const char* shown;
+    } kCases[] = {
+        {"A\r\rB\r\rC\r\rD", "TBTBTB"},
+        {"\r\rA", "-B"},
+        {"A\rB\r\r", "2T-"},
+        {"A\rB\r\rC", "2TB"},
+    };
+    for (const auto& expected : kCases) {
+        Stage stage(movieWith({.bounds = {0, 0, 90, 24}, .wordWrap = true}));
+        stage.frame();
+        stage.run(t.set("text", expected.text));
+        const std::string shown(expected.shown);
+        EXPECT_EQ(stage.textOf(t["maxscroll"] + "," + t["linenum"]),
+                  std::to_string(shown.size()) + "," + std::to_string(shown.size() + 1))
+            << expected.text;
+        std::string found;
+        for (int scroll = 1; scroll <= std::ssize(shown); ++scroll) {
+            stage.run(t.set("scroll", scroll));
+            stage.frame();
+            const Ink ink = inkOf(stage);
+            found += ink == Ink{} ? '-' : ink.bottom < 12 ? 'T' : ink.top >= 12 ? 'B' : '2';
+        }
+        EXPECT_EQ(found, shown) << expected.text;
+    }
 }
 
 TEST(TextField, MovesSidewaysAtOnePaceAtAnyScale) {
