@@ -271,7 +271,7 @@ TEST(Input, PressesAndReleasesAButtonAlsoInsideACachedClip) {
     }
 }
 
-TEST(Input, APressCountsWithinWhatAButtonShowsOrOnItsHitArea) {
+TEST(Input, APressAndItsReleaseCountWithinWhatAButtonShowsOrOnItsHitArea) {
     const int kAll = kUp | kOver | kDown | kHit;
     const struct {
         const char* name;
@@ -299,8 +299,8 @@ TEST(Input, APressCountsWithinWhatAButtonShowsOrOnItsHitArea) {
         movie.script(ActionBuilder{var("button").set("onPress", function({}, trace("onPress")))});
         Stage stage(movie);
         stage.frame();
-        stage.press(expected.x, 50);
-        const Traces ran = expected.pressed ? Traces{"press", "onPress"} : Traces{};
+        stage.tap(expected.x, 50);
+        const Traces ran = expected.pressed ? Traces{"press", "onPress", "release"} : Traces{};
         EXPECT_EQ(stage.takeTraces(), ran) << expected.name;
     }
 }

@@ -51,6 +51,11 @@ void makeTransition(_ddPlayer* player, ddDrawButton* button, Transition transiti
     }
 }
 
+/// The pointer finds a button by its hit area, and a button may show nothing there.
+bool takesTouch(const ddDrawButton* button, int x, int y) {
+    return ddRect_containsPoint(button->bounds, x, y) || ddDrawButton_hitTest(ddIdentityMatrix, button, x, y);
+}
+
 bool handleTouch(ddDrawButton* button, void (*transition)(_ddPlayer*, ddDrawButton*), const ActionPtr& handler) {
     _ddPlayer* player = button->player;
     const BusyScope busy(player);
@@ -237,15 +242,12 @@ bool ddDrawButton_hitTest(const _ddMatrix& matrix, const ddDrawButton* button, i
 }
 
 bool ddDrawButton_handlePress(ddDrawButton* button, _ddPlayer*, int x, int y) {
-    // The pointer finds a button by its hit area, and a button may show nothing there.
-    const bool inside =
-        ddRect_containsPoint(button->bounds, x, y) || ddDrawButton_hitTest(ddIdentityMatrix, button, x, y);
-    return inside && handleTouch(button, ddDrawButton_overUpToOverDown, button->onPress);
+    return takesTouch(button, x, y) && handleTouch(button, ddDrawButton_overUpToOverDown, button->onPress);
 }
 
 bool ddDrawButton_handleRelease(ddDrawButton* button, _ddPlayer*, int x, int y) {
-    return ddRect_containsPoint(button->bounds, x, y) &&
-           handleTouch(button, ddDrawButton_overDownToOverUp, button->onRelease);
+    // A press that its hit area took ends there too, or the button would stay down.
+    return takesTouch(button, x, y) && handleTouch(button, ddDrawButton_overDownToOverUp, button->onRelease);
 }
 
 void ddDrawButton_setOnPressAction(_ddPlayer*, ddDrawButton* button, ActionPtr actions) {

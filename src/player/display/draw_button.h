@@ -83,8 +83,7 @@ void ddDrawButton_outDownToOutUp(_ddPlayer* player, ddDrawButton* button);
 
 /// Against the hit area.
 bool ddDrawButton_hitTest(const _ddMatrix& matrix, const ddDrawButton* button, int x, int y);
-/// A press counts within the bounds of what it shows or on its hit area, a release within those bounds. True when it
-/// counts.
+/// A press or a release counts within the bounds of what it shows or on its hit area. True when it counts.
 bool ddDrawButton_handlePress(ddDrawButton* button, _ddPlayer* player, int x, int y);
 bool ddDrawButton_handleRelease(ddDrawButton* button, _ddPlayer* player, int x, int y);
 void ddDrawButton_setOnPressAction(_ddPlayer* player, ddDrawButton* button, ActionPtr actions);
