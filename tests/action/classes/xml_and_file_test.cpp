@@ -155,6 +155,7 @@ TEST(XmlGuard, NeverLetsTheParserGoDeeperThanItSaw) {
 TEST_F(XmlClass, LoadTellsOnLoadWhetherTheFileWasRead) {
     host.setFile("good.xml", bytesOf("<a>hi</a>"));
     host.setFile("bad.xml", bytesOf("<a>hi"));
+    host.setFile("empty.xml", {});
     const Expr heard = var("heard");
     const ActionBuilder listen = x.set("onLoad", function({"ok"}, heard.call("push", {var("ok")})));
     run({var("_global").set("heard", array()), set("x", construct("XML")), listen});
@@ -170,6 +171,9 @@ TEST_F(XmlClass, LoadTellsOnLoadWhetherTheFileWasRead) {
         {x["loaded"], "false"},
         {x.call("load", {"none.xml"}), "true"},
         {array({x["loaded"], x["status"], heard.call("pop")}), "[false, -7, false]"},
+        {x.call("load", {"empty.xml"}), "true"},
+        {array({x["loaded"], x["status"], heard.call("pop")}),
+         "[true, " + std::to_string(TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY) + ", true]"},
     });
     for (const char* path : {"good.xml", "none.xml"})
         run({set("x", construct("XML")), x.call("load", {path}), listen, listen});
