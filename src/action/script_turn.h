@@ -22,7 +22,7 @@ struct TurnBudget {
 class ScriptTurn {
 public:
     /// Bytes that can be copied, compared or scanned for one step.
-    static constexpr size_t kBytesPerStep = 32;
+    static constexpr size_t kBytesPerStep = limits::kBytesPerStep;
     /// What making an object or calling a function from native code costs.
     static constexpr size_t kStepsPerObject = 8;
     /// What asking the host for a file costs, besides its bytes.

@@ -43,10 +43,12 @@ void FileIO::InitFileType(const char* path) {
     type_ = known ? known->type : FileType::kOther;
 }
 
-std::vector<uint8_t> FileIO::ReadFile() {
-    std::vector<uint8_t> bytes;
-    if (path_) bytes = CallJavaReadFile(keptPath()).value_or(std::vector<uint8_t>());
-    size_ = static_cast<int>(bytes.size());
+std::vector<uint8_t> FileIO::ReadFile() { return ReadFileIfPresent().value_or(std::vector<uint8_t>()); }
+
+std::optional<std::vector<uint8_t>> FileIO::ReadFileIfPresent() {
+    std::optional<std::vector<uint8_t>> bytes;
+    if (path_) bytes = CallJavaReadFile(keptPath());
+    size_ = bytes ? static_cast<int>(bytes->size()) : 0;
     return bytes;
 }
 

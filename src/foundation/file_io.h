@@ -30,6 +30,8 @@ public:
 
     /// The whole file; empty when the host does not have it.
     std::vector<uint8_t> ReadFile();
+    /// The whole file, which may be empty; nothing when the host does not have it or no path is kept.
+    std::optional<std::vector<uint8_t>> ReadFileIfPresent();
     bool WriteFile(std::span<const uint8_t> bytes) const;
 
     /// Both take the kept path when they are given none.

@@ -32,27 +32,26 @@ std::optional<std::string> plainFile(const char* name) {
 }  // namespace
 
 // The parser must step through the text as the guard did, or tags that the guard never saw could nest without end. So
-// both read it as UTF-8 unless the caller asks for the legacy encoding, and both get the text with its line ends made
-// plain, as the library does when it reads a file itself.
+// both take the encoding that the caller gives, or the one that the text declares, and both get the text with its line
+// ends made plain, as the library does when it reads a file itself.
 bool KeyedXmlDocument::LoadFile(const char* name, std::string_view key, TiXmlEncoding encoding) {
     IAESCipherAndroidInterface* cipher = name ? resourceCipher() : nullptr;
     if (!cipher) return false;
-    const TiXmlEncoding parsedAs = encoding == TIXML_ENCODING_LEGACY ? TIXML_ENCODING_LEGACY : TIXML_ENCODING_UTF8;
     Clear();
     SetValue(name);
     std::optional<std::string> text = cipher->Decrypt(name, key);
     if (!text) text = plainFile(name);
     if (!text) {
-        SetError(TIXML_ERROR_OPENING_FILE, nullptr, nullptr, parsedAs);
+        SetError(TIXML_ERROR_OPENING_FILE, nullptr, nullptr, encoding);
         return false;
     }
-    const std::optional<GuardedXml> guarded = guardXml(withPlainLineEnds(*text), parsedAs == TIXML_ENCODING_LEGACY);
+    const std::optional<GuardedXml> guarded = guardXml(withPlainLineEnds(*text), encoding);
     if (!guarded) {
-        SetError(TIXML_ERROR_PARSING_ELEMENT, nullptr, nullptr, parsedAs);
+        SetError(TIXML_ERROR_PARSING_ELEMENT, nullptr, nullptr, encoding);
         return false;
     }
     // An empty text the library reports as an empty document.
-    Parse(guarded->text.c_str(), nullptr, parsedAs);
+    Parse(guarded->text.c_str(), nullptr, encoding);
     return !Error();
 }
 

@@ -10,8 +10,9 @@ public:
     using TiXmlDocument::LoadFile;
     using TiXmlDocument::SaveFile;
 
-    /// A file that does not decrypt is read as plain XML. The text is read as UTF-8 unless `encoding` is the legacy
-    /// one. False without the cipher plug-in, and for elements that nest beyond the ceiling.
+    /// A file that does not decrypt is read as plain XML. The text is read in `encoding`, or by default in the one that
+    /// it declares, as the library's own LoadFile reads it. False without the cipher plug-in, and for elements that
+    /// nest beyond the ceiling.
     bool LoadFile(const char* name, std::string_view key, TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
     /// False when nothing was written.
     bool SaveFile(const char* name, std::string_view key) const;

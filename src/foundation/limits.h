@@ -43,6 +43,12 @@ inline constexpr int kStepsPerTurn = 1'000'000;
 #else
 inline constexpr int kStepsPerTurn = 10'000'000;
 #endif
+/// Bytes that can be copied, compared or scanned for the price of one step, so that a turn spent on bytes lasts no
+/// longer than one spent on steps. Measured in the release build (`./quillby bench --benchmark_filter=price`): a step
+/// of a loop that calls a script function takes 10.9 ns (of a loop over variables 5.8 ns, over registers 2.9 ns), and
+/// a byte that a text copies as it grows by appends 0.17 ns. That is 64 bytes a step, and a turn spent on such bytes
+/// takes 10,000,000 x 64 x 0.17 ns = 110 ms, as long as one spent on calls.
+inline constexpr size_t kBytesPerStep = 64;
 /// Actions queued in one message on the draw thread.
 inline constexpr int kQueuedActionsPerTurn = 100'000;
 

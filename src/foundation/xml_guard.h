@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include <tinyxml.h>
+
 struct GuardedXml {
-    /// To be parsed with TIXML_ENCODING_UTF8, or with TIXML_ENCODING_LEGACY when it was guarded for that. Its
-    /// declarations are blank, and it ends in several NULs.
+    /// To be parsed with the encoding that it was guarded for. It is the text as it was given, up to its first NUL, and
+    /// ends in several NULs.
     std::string text;
     /// What parsing will cost beyond the bytes: pieces of markup and attributes, and comparisons between attributes.
     uint64_t nodes = 0;
@@ -17,5 +19,6 @@ struct GuardedXml {
 };
 
 /// The text up to its first NUL; nothing when its elements nest beyond the ceiling. A legacy encoding steps over one
-/// byte at a time where UTF-8 steps over a whole sequence.
-std::optional<GuardedXml> guardXml(std::string_view text, bool legacyEncoding = false);
+/// byte at a time where UTF-8 steps over a whole sequence. With TIXML_ENCODING_UNKNOWN the text chooses, as it does
+/// for the parser: a byte-order mark, or else the first declaration at the top level, sets the encoding of the rest.
+std::optional<GuardedXml> guardXml(std::string_view text, TiXmlEncoding encoding = TIXML_ENCODING_UTF8);

@@ -47,9 +47,9 @@ protected:
     }
 
     /// Whether the work of the actions uses up what is left of a turn, with too few records to do so by themselves.
-    bool usesUpTheTurn(const ActionBuilder& actions) {
+    bool usesUpTheTurn(const ActionBuilder& actions, int stepsLeft = 300'000) {
         const ScriptTurn turn;
-        ScriptTurn::charge(limits::kStepsPerTurn - 300'000);
+        ScriptTurn::charge(limits::kStepsPerTurn - stepsLeft);
         return run({actions, script::ret("went on")}).isNull() && ScriptTurn::exhausted();
     }
 

@@ -222,6 +222,34 @@ TEST_F(Cipher, KeyedXmlLoadsAsThePlainFileWouldAndSavesOnlyWhenItCan) {
     EXPECT_FALSE(plain.SaveFile(path, kKey) || plain.LoadFile(path, kKey));
 }
 
+// The plain file as the library's own LoadFile reads it: in the encoding that it declares, with its declaration kept
+// through a save.
+TEST_F(Cipher, KeyedXmlReadsTheEncodingThatTheFileDeclaresAndKeepsTheDeclaration) {
+    const std::string texts[] = {
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>caf\xE9</a>",
+        "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n<a>caf\xC3\xA9</a>",
+        "\xEF\xBB\xBF<a>caf\xC3\xA9</a>",
+        "<!-- no declaration --><a>caf\xC3\xA9</a>",
+    };
+    for (const std::string& text : texts) {
+        store(Bytes(text.begin(), text.end()));
+        TiXmlDocument library;
+        ASSERT_TRUE(library.LoadFile(path)) << text;
+        KeyedXmlDocument keyed;
+        ASSERT_TRUE(keyed.LoadFile(path, kKey)) << text << " " << keyed.ErrorDesc();
+        EXPECT_EQ(printed(keyed), printed(library)) << text;
+        ASSERT_TRUE(keyed.SaveFile(path, kKey));
+        EXPECT_EQ(cipher.Decrypt(path, kKey), printed(library)) << text;
+        ASSERT_TRUE(keyed.LoadFile(path, kKey)) << text;
+        EXPECT_EQ(printed(keyed), printed(library)) << text;
+    }
+    store(Bytes(texts[0].begin(), texts[0].end()));
+    KeyedXmlDocument latin;
+    ASSERT_TRUE(latin.LoadFile(path, kKey));
+    EXPECT_STREQ(latin.RootElement()->GetText(), "caf\xE9");
+    EXPECT_STREQ(latin.FirstChild()->ToDeclaration()->Encoding(), "ISO-8859-1");
+}
+
 // A byte that starts a long UTF-8 sequence, and a declaration that ends inside its own quotes, hide tags from a scan
 // that does not step as the parser does.
 TEST_F(Cipher, KeyedXmlNestsNoDeeperThanTheCeilingWhateverHidesTheTags) {
@@ -231,7 +259,14 @@ TEST_F(Cipher, KeyedXmlNestsNoDeeperThanTheCeilingWhateverHidesTheTags) {
         for (int i = 0; i <= 300; ++i) text += "</a>";
         return text;
     };
-    const std::string texts[] = {nested("\xF0"), "<?xml version=\"><!--\" ?>" + nested("") + "-->"};
+    const std::string texts[] = {
+        nested("\xF0"),
+        "<?xml version=\"><!--\" ?>" + nested("") + "-->",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + nested("\xF0"),
+        "<?xml version='1.0' encoding=\"UTF&#45;8\" ?>" + nested("\xF0"),
+        // Only a declaration at the top level sets the encoding.
+        "<r><?xml version=\"1.0\" encoding=\"UTF-8\"?>" + nested("\xF0") + "</r>",
+    };
     for (const std::string& text : texts) {
         for (const auto encoding : {TIXML_DEFAULT_ENCODING, TIXML_ENCODING_LEGACY, TIXML_ENCODING_UTF8}) {
             KeyedXmlDocument keyed;

@@ -215,6 +215,7 @@ TEST_F(Host, FilesGoThroughTheHost) {
     EXPECT_STREQ(file.GetWholePath().get(), "a.swf");
     EXPECT_TRUE(file.WriteFile({}));
     EXPECT_THAT(CallJavaReadFile("a.swf"), testing::Optional(IsEmpty()));
+    EXPECT_THAT(file.ReadFileIfPresent(), testing::Optional(IsEmpty()));
 
     host.setFile("b", {4});
     file.Path("b");
@@ -222,11 +223,13 @@ TEST_F(Host, FilesGoThroughTheHost) {
     host.removeFile("b");
     EXPECT_THAT(file.ReadFile(), IsEmpty());
     EXPECT_EQ(file.Size(), 0);
+    EXPECT_EQ(file.ReadFileIfPresent(), std::nullopt);
     host.throwFrom("writeFile");
     EXPECT_FALSE(file.WriteFile(kBytes));
 
     host.clearCalls();
-    EXPECT_FALSE(FileIO().WriteFile(kBytes) || FileIO().IsHave() || !FileIO().ReadFile().empty());
+    EXPECT_FALSE(FileIO().WriteFile(kBytes) || FileIO().IsHave() || !FileIO().ReadFile().empty() ||
+                 FileIO().ReadFileIfPresent());
     EXPECT_THAT(host.log(), IsEmpty());
 }
 

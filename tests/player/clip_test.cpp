@@ -166,6 +166,21 @@ TEST(Ceilings, BoundTheWorkOfAScriptThatRebuildsALargeFrameOverAndOver) {
     EXPECT_LT(stage.number("rounds"), 10);
 }
 
+// A text that grows by appends copies far more bytes than it takes steps, and a turn pays for them as they cost.
+TEST(Ceilings, LetAFrameScriptThatBuildsALongTextFinishAndTheRestOfTheFrameRun) {
+    MovieBuilder movie;
+    const ActionBuilder build = {set("s", ""), set("piece", std::string(100, 'x')),
+                                 forLoop("i", 0, 3000, {set("s", var("s") + var("piece"))}),
+                                 trace(apply(Opcode::StringLength, {var("s")}))};
+    movie.place(1, movie.sprite(), {.events = {{kOnEnterFrame, trace("enter")}}});
+    movie.script(build).script(trace("after")).showFrame().script(build).script(trace("after")).showFrame();
+    Stage stage(movie);
+    stage.frame();
+    EXPECT_EQ(stage.takeTraces(), (Traces{"300000", "after"}));
+    stage.frame();
+    EXPECT_EQ(stage.takeTraces(), (Traces{"enter", "300000", "after"}));
+}
+
 // Properties
 
 MovieBuilder slidingMovie() {

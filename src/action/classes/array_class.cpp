@@ -60,8 +60,11 @@ _ddActionValue joinElements(_ddActionContext* context, const ddActionArray* arra
         const size_t added = (i > 0 ? separator.size() : 0) + element.size();
         if (added > limits::kStringBytes - text.size()) return ddNullValue;
         if (!ScriptTurn::charge(1 + added / ScriptTurn::kBytesPerStep)) return ddNullValue;
+        const size_t capacity = text.capacity();
         if (i > 0) text += separator;
         text += element.view();
+        // A text that outgrows its memory is copied into new memory, which costs more than the append.
+        if (text.capacity() != capacity && !ScriptTurn::chargeBytes(text.capacity())) return ddNullValue;
     }
     return dd_newActionValue_string(text);
 }

@@ -137,10 +137,11 @@ _ddActionValue XML_load(ddActionXML& document, const NativeArgs& args) {
         return ddFalseValue;
     }
 
-    const std::vector<uint8_t> bytes = FileIO(path.c_str()).ReadFile();
-    const bool wasRead = !bytes.empty();
+    // An empty file is read, and parses as an empty document.
+    const std::optional<std::vector<uint8_t>> bytes = FileIO(path.c_str()).ReadFileIfPresent();
+    const bool wasRead = bytes.has_value();
     if (wasRead) {
-        parse(document, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+        parse(document, {reinterpret_cast<const char*>(bytes->data()), bytes->size()});
     } else {
         XMLNode_removeChildren(&document);
         document.status = kUnreadableStatus;

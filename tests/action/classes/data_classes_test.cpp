@@ -130,6 +130,16 @@ TEST_F(ArrayClass, SortsLongOrderedInputWithinOneTurn) {
     EXPECT_EQ(show(run({a.call("sort", {16}), a.call("sort", {16 | 4 | 2}), ret(a[0])})), "49999");
 }
 
+// A joined text that outgrows its memory is copied into more, again and again, and the turn pays for that too.
+TEST_F(ArrayClass, AJoinPaysForTheGrowthOfItsText) {
+    const Ref<ddActionArray> list = newList("a");
+    const _ddActionValue piece = dd_newActionValue_string(std::string(4096, 'x'));
+    for (int i = 0; i < 4096; ++i) ddActionArray_append(list.get(), piece);
+    // The appends cost as much as the 16 MiB of the text, and the text as much again; its growth costs some twice that.
+    const int stepsLeft = static_cast<int>(3 * limits::kStringBytes / ScriptTurn::kBytesPerStep);
+    EXPECT_TRUE(usesUpTheTurn(a.call("join", {""}), stepsLeft));
+}
+
 TEST_F(ArrayClass, SurvivesCallbacksThatChangeItOrNeverAgree) {
     const ActionBuilder empty = a.call("splice", {0, 99});
     run({set("a", array({3, 1, 2})), var("_global").set("a", a)});
@@ -219,8 +229,10 @@ TEST_F(StringClass, SearchesSplitsAndConvertsBytes) {
 TEST_F(StringClass, PaysForLongTexts) {
     ddActionObject_setProperty2(scope.get(), "s", dd_newActionValue_string(std::string(limits::kStringBytes, 'a')));
     EXPECT_EQ(eval(var("s").call("concat", {"b"})), "null");
+    // Half of what the bytes of the text cost.
+    const int stepsLeft = static_cast<int>(limits::kStringBytes / ScriptTurn::kBytesPerStep / 2);
     for (const char* method : {"slice", "indexOf", "lastIndexOf", "split", "toUpperCase"}) {
-        EXPECT_TRUE(usesUpTheTurn(var("s").call(method, {1}))) << method;
+        EXPECT_TRUE(usesUpTheTurn(var("s").call(method, {1}), stepsLeft)) << method;
     }
 }
 

@@ -136,25 +136,57 @@ int depthOf(const TiXmlNode& node) {
 }
 
 TEST(XmlGuard, NeverLetsTheParserGoDeeperThanItSaw) {
-    const char* pieces[] = {
-        "<a>", "<a>",  "<a>",          "</a>", "<a",  "/>",        ">",   "<",     " k=",       "'",  "\"", "&#", "x",
-        ";",   "\xC3", "\xEF\xBB\xBF", "<!--", "-->", "<![CDATA[", "]]>", "<?xml", " version=", "<!", " ",  "/"};
+    const char* pieces[] = {"<a>",
+                            "<a>",
+                            "<a>",
+                            "</a>",
+                            "<a",
+                            "/>",
+                            ">",
+                            "<",
+                            " k=",
+                            "'",
+                            "\"",
+                            "&#",
+                            "x",
+                            ";",
+                            "\xC3",
+                            "\xF0",
+                            "\xEF\xBB\xBF",
+                            "<!--",
+                            "-->",
+                            "<![CDATA[",
+                            "]]>",
+                            "<?xml",
+                            " version=",
+                            "<!",
+                            " ",
+                            "/",
+                            " encoding='ISO-8859-1'",
+                            "?>",
+                            " encoding=\"UTF-8\""};
     const std::string nearTheCeiling = repeated("<a>", limits::kTreeDepth - 1);
     std::minstd_rand random(1);
-    for (int round = 0; round < 1000; ++round) {
-        std::string text = nearTheCeiling;
-        for (int i = 0; i < 10; ++i) text += pieces[random() % std::size(pieces)];
-        const std::optional<GuardedXml> guarded = guardXml(text);
-        if (!guarded) continue;
-        TiXmlDocument document;
-        document.Parse(guarded->text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-        ASSERT_LE(depthOf(document), limits::kTreeDepth) << text.substr(nearTheCeiling.size());
+    for (const TiXmlEncoding encoding : {TIXML_ENCODING_UTF8, TIXML_ENCODING_LEGACY, TIXML_ENCODING_UNKNOWN}) {
+        for (int round = 0; round < 1000; ++round) {
+            // A declaration at the top level chooses the encoding that the rest is read in.
+            std::string text = round % 2 ? "<?xml" : "";
+            for (int i = 0; i < 4; ++i) text += pieces[random() % std::size(pieces)];
+            text += nearTheCeiling;
+            for (int i = 0; i < 10; ++i) text += pieces[random() % std::size(pieces)];
+            const std::optional<GuardedXml> guarded = guardXml(text, encoding);
+            if (!guarded) continue;
+            TiXmlDocument document;
+            document.Parse(guarded->text.c_str(), nullptr, encoding);
+            ASSERT_LE(depthOf(document), limits::kTreeDepth) << encoding << " " << text;
+        }
     }
 }
 
 TEST_F(XmlClass, LoadTellsOnLoadWhetherTheFileWasRead) {
     host.setFile("good.xml", bytesOf("<a>hi</a>"));
     host.setFile("bad.xml", bytesOf("<a>hi"));
+    host.setFile("empty.xml", {});
     const Expr heard = var("heard");
     const ActionBuilder listen = x.set("onLoad", function({"ok"}, heard.call("push", {var("ok")})));
     run({var("_global").set("heard", array()), set("x", construct("XML")), listen});
@@ -170,6 +202,9 @@ TEST_F(XmlClass, LoadTellsOnLoadWhetherTheFileWasRead) {
         {x["loaded"], "false"},
         {x.call("load", {"none.xml"}), "true"},
         {array({x["loaded"], x["status"], heard.call("pop")}), "[false, -7, false]"},
+        {x.call("load", {"empty.xml"}), "true"},
+        {array({x["loaded"], x["status"], heard.call("pop")}),
+         "[true, " + std::to_string(TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY) + ", true]"},
     });
     for (const char* path : {"good.xml", "none.xml"})
         run({set("x", construct("XML")), x.call("load", {path}), listen, listen});
