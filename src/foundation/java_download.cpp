@@ -25,7 +25,10 @@ int CJavaDownload::Download(const char* url, const char* key, MHTTPClientObserve
     if (!key || !observer) return -1;
     {
         const CritScope lock(crit_);
-        if (Observers* waiting = downloads_.Get(key)) return waiting->Append(observer);
+        // An observer that waits already is told once. It handles all that it asked for the key, and a loader that
+        // asks again for every clip that a timeline places anew would otherwise be told once for each.
+        if (Observers* waiting = downloads_.Get(key))
+            return waiting->Find(observer) < 0 ? waiting->Append(observer) : 0;
         auto first = std::make_unique<Observers>();
         first->Append(observer);
         // The table owns what it takes.

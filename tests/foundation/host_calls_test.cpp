@@ -382,6 +382,16 @@ TEST_F(Downloads, AskTheHostOnceAKeyAndTellEveryObserverInOrder) {
                 ElementsAre("a got 600", "b got 600", "a finished", "a finished url", "b finished", "b finished url"));
 }
 
+TEST_F(Downloads, AnObserverThatAsksAgainForAKeyIsToldOnce) {
+    Observer a(this, "a"), b(this, "b");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(downloads.Download("url", "key", &a), 0);
+    downloads.Download("url", "key", &b);
+    downloads.Download("url", "key", &a);
+    report(CJavaDownload::kFinished);
+    EXPECT_EQ(host.callCount("downloadFile"), 1);
+    EXPECT_THAT(heard, ElementsAre("a finished", "a finished url", "b finished", "b finished url"));
+}
+
 TEST_F(Downloads, ACancelledOrRefusedKeyIsFreeAgainAndAnImmediateAnswerArrives) {
     Observer a(this, "a");
     downloads.Download("url", "key", &a);
