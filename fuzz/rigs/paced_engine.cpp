@@ -10,6 +10,7 @@
 #include "foundation/PetThread/thread.h"
 #include "foundation/draw_thread.h"
 #include "foundation/java_download.h"
+#include "foundation/limits.h"
 #include "foundation/task.h"
 #include "host/flash_tls_engine.h"
 #include "rigs/scene.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr int kSide = 64;
 constexpr int kFrameMs = 100;
-constexpr int kMessagesPerFrame = 24;
 /// A movie may use up its ceilings in every frame. One that has had this much time gets no further frame, so that the
 /// fuzzer's time limit is a limit on one message.
 constexpr std::clock_t kPlayingTime = CLOCKS_PER_SEC / 2;
@@ -100,7 +100,8 @@ void playAndRecover(Input movie) {
     // A movie that has set itself aside keeps its timers, and may end the next one.
     const auto setAside = [] { return CritScope(engineLock()), FlashTlsEngine::PausePlayer() != nullptr; };
     for (int frame = 0; loaded && frame < 3; ++frame) {
-        engine.pass();
+        // The movie before may have left the ends of as many tasks as may live, and each is a message of its own.
+        engine.pass(1, limits::kLiveTasks + PacedEngine::kMessagesPerFrame);
         if (shown() || setAside()) return;
     }
     std::fputs("The engine does not play the next movie.\n", stderr);
@@ -154,10 +155,10 @@ bool PacedEngine::play(Input movie) {
     return true;
 }
 
-void PacedEngine::pass(int frames) {
+void PacedEngine::pass(int frames, int messages) {
     for (; frames > 0; --frames) {
         skippedMs += std::max(Thread::Current()->GetDelay(), kFrameMs);
-        for (int i = 0; i < kMessagesPerFrame && std::clock() - started_ < kPlayingTime && handleMessage(); ++i) {
+        for (int i = 0; i < messages && std::clock() - started_ < kPlayingTime && handleMessage(); ++i) {
         }
         const bool hasTasks = (CritScope(engineLock()), scriptTaskManager() && scriptTaskManager()->Count() > 0);
         if (hasTasks) Thread::SleepMs(1);

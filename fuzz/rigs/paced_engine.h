@@ -17,6 +17,9 @@ void playAndRecover(Input movie);
 
 class PacedEngine {
 public:
+    /// What a frame handles, unless it is told otherwise.
+    static constexpr int kMessagesPerFrame = 24;
+
     /// The files of sideFiles() are with the host, and in the current folder, which is a new one for this engine's
     /// life.
     PacedEngine();
@@ -24,8 +27,8 @@ public:
 
     /// False when the movie does not load.
     bool play(Input movie);
-    /// Lets the time of so many frames pass, and handles what falls due.
-    void pass(int frames = 1);
+    /// Lets the time of so many frames pass, and handles what falls due, up to so many messages a frame.
+    void pass(int frames = 1, int messages = kMessagesPerFrame);
     /// Has every download and upload that was asked for since the last time make progress, and end.
     void endTransfers(bool success);
 
