@@ -25,11 +25,15 @@ std::string_view asOpened(std::string_view path) { return path.substr(0, path.fi
 
 }  // namespace
 
+std::string joinedToRoot(std::string_view relative) {
+    const MallocText root = PetFileSystem::GetCurrentPath();
+    return std::string(root ? root.get() : "").append(relative);
+}
+
 std::optional<std::string> pathBelowRoot(std::string_view relative) {
     relative = asOpened(relative);
     if (climbsAboveItsStart(relative)) return std::nullopt;
-    const MallocText root = PetFileSystem::GetCurrentPath();
-    return std::string(root ? root.get() : "").append(relative);
+    return joinedToRoot(relative);
 }
 
 std::optional<std::string> pathOfMovieFile(std::string_view path) {

@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+/// The host's root path followed directly by `relative`, unchecked. Without a root from the host, `relative` itself.
+std::string joinedToRoot(std::string_view relative);
+
 /// The host's root path followed directly by `relative`, which is taken as relative even when it starts with a
 /// separator. None when its ".." segments climb above the root. Without a root from the host, `relative` itself.
 std::optional<std::string> pathBelowRoot(std::string_view relative);

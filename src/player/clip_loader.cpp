@@ -5,7 +5,7 @@
 #include "action/task_manager.h"
 #include "foundation/ascii.h"
 #include "foundation/file_io.h"
-#include "foundation/file_system.h"
+#include "foundation/movie_path.h"
 #include "foundation/task.h"
 #include "graphics/decoder.h"
 #include "player/characters/movie_clip.h"
@@ -142,7 +142,4 @@ void ddPlayer_loadMovieAfter(_ddLoadMCInfo* request, int32_t delay) {
     enqueue(gLoadQueues.delayed, request);
 }
 
-std::string ddPlayer_getWholePath(std::string_view relative) {
-    const MallocText root = PetFileSystem::GetCurrentPath();
-    return std::string(root ? root.get() : "").append(relative);
-}
+std::string ddPlayer_getWholePath(std::string_view relative) { return joinedToRoot(relative); }

@@ -54,6 +54,20 @@ protected:
         return fs::path(root + path).lexically_normal();
     }
 
+    /// Runs `check` on the relative paths and then on `more`, each path naming a file of its own: the stem, the number
+    /// of the case and the extension.
+    template <typename Check>
+    static void forEachCase(std::initializer_list<PathCase> more, const std::string& stem, const std::string& extension,
+                            const Check& check) {
+        std::vector<PathCase> cases(std::begin(kRelativePaths), std::end(kRelativePaths));
+        cases.insert(cases.end(), more);
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const std::string path = pathOf(cases[i], stem + std::to_string(i) + extension);
+            SCOPED_TRACE(path);
+            check(path, cases[i].belowRoot);
+        }
+    }
+
     static void put(const std::string& path, std::span<const uint8_t> bytes) {
         fs::create_directories(fs::path(path).parent_path());
         std::ofstream(path, std::ios::binary)
@@ -64,20 +78,17 @@ protected:
     const ScratchFolder folder;
     /// The host's root path ends in a separator, and the folder above it is the scratch folder.
     const std::string root = folder.path("movie/");
+    /// An absolute path, beside the root.
+    const std::string absolute = folder.path("NAME");
     const Expr self = var("_root");
 };
 
 TEST_F(MoviePaths, SaveBitmapWritesOnlyBelowTheRootOrWhereAnAbsolutePathSays) {
     Stage stage;
-    std::vector<PathCase> cases(std::begin(kRelativePaths), std::end(kRelativePaths));
-    const std::string absolute = folder.path("NAME");
-    cases.push_back({absolute, true});
-    for (size_t i = 0; i < cases.size(); ++i) {
-        const std::string path = pathOf(cases[i], "shot" + std::to_string(i) + ".png");
-        SCOPED_TRACE(path);
+    forEachCase({{absolute, true}}, "shot", ".png", [&](const std::string& path, bool belowRoot) {
         EXPECT_EQ(stage.textOf(self.call("saveBitmap", {path})), "0");
-        EXPECT_EQ(fs::exists(targetOf(path)), cases[i].belowRoot);
-    }
+        EXPECT_EQ(fs::exists(targetOf(path)), belowRoot);
+    });
 }
 
 TEST_F(MoviePaths, LoadSoundReadsOnlyBelowTheRootAndARefusalIsLikeAMissingFile) {
@@ -85,32 +96,22 @@ TEST_F(MoviePaths, LoadSoundReadsOnlyBelowTheRootAndARefusalIsLikeAMissingFile) 
     movie.showFrame(100);
     Stage stage(movie);
     stage.frame();
-    std::vector<PathCase> cases(std::begin(kRelativePaths), std::end(kRelativePaths));
-    // Every url follows the root directly.
-    cases.push_back({"/NAME", true});
-    cases.push_back({"/../NAME", false});
     const Expr s = var("s");
     stage.run(set("s", construct("Sound")));
-    for (size_t i = 0; i < cases.size(); ++i) {
-        const std::string path = pathOf(cases[i], "tone" + std::to_string(i) + ".mp3");
-        SCOPED_TRACE(path);
+    // Every url follows the root directly.
+    forEachCase({{"/NAME", true}, {"/../NAME", false}}, "tone", ".mp3", [&](const std::string& path, bool belowRoot) {
         put(targetOf(path, true), kTone440.bytes());
         stage.run(s.call("loadSound", {path, true}));
         stage.run(s.call("start"));
-        EXPECT_EQ(stage.player()->soundMixer->playingSounds.size(), cases[i].belowRoot ? 1U : 0U);
+        EXPECT_EQ(stage.player()->soundMixer->playingSounds.size(), belowRoot ? 1U : 0U);
         stage.run(s.call("stop"));
-    }
+    });
 }
 
 TEST_F(MoviePaths, ARootLoadReadsOnlyBelowTheRootAndARefusalKeepsThePlayingMovie) {
     MovieBuilder green(100, 100, 100);
     green.place(1, green.box(kGreen, 100, 100));
-    std::vector<PathCase> cases(std::begin(kRelativePaths), std::end(kRelativePaths));
-    const std::string absolute = folder.path("NAME");
-    cases.push_back({absolute, true});
-    for (size_t i = 0; i < cases.size(); ++i) {
-        const std::string path = pathOf(cases[i], "green" + std::to_string(i) + ".swf");
-        SCOPED_TRACE(path);
+    forEachCase({{absolute, true}}, "green", ".swf", [&](const std::string& path, bool belowRoot) {
         put(targetOf(path), green.bytes());
         MovieBuilder red(100, 100, 100);
         red.place(1, red.box(kRed, 100, 100)).showFrame(100);
@@ -118,9 +119,9 @@ TEST_F(MoviePaths, ARootLoadReadsOnlyBelowTheRootAndARefusalKeepsThePlayingMovie
         stage.frame();
         stage.run(ActionBuilder{self.call("loadMovie", {path}), trace("kept")});
         stage.frame();
-        EXPECT_EQ(stage.colorAt(50, 50), cases[i].belowRoot ? kGreen : kRed);
-        EXPECT_EQ(stage.traces().size(), cases[i].belowRoot ? 0U : 1U);
-    }
+        EXPECT_EQ(stage.colorAt(50, 50), belowRoot ? kGreen : kRed);
+        EXPECT_EQ(stage.traces().size(), belowRoot ? 0U : 1U);
+    });
 }
 
 }  // namespace

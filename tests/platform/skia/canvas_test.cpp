@@ -25,6 +25,13 @@ std::vector<int> coverageOf(int width, int height, const SkPath& path, const SkP
     return alphasOf(drawn(width, height, [&](SkCanvas& canvas) { canvas.drawPath(path, paint); }));
 }
 
+/// How far black paint over all of the bitmap reaches through the canvas's clip, pixel by pixel.
+std::vector<int> shownThroughClip(SkCanvas& canvas, SkBitmap& bitmap) {
+    bitmap.eraseColor(0);
+    canvas.drawColor(0xFF000000);
+    return alphasOf(bitmap);
+}
+
 /// The red channel of one row painted with the shader.
 std::vector<int> shadedRow(int width, std::shared_ptr<SkShader> shader, bool bilinear = false) {
     SkPaint paint;
@@ -314,11 +321,7 @@ TEST(SkCanvas, DrawsBitmapsInPlaceAndThroughAMatrix) {
 TEST(SkCanvas, ACopyOfTheTotalClipBringsBackItsSoftEdges) {
     SkBitmap bitmap = newBitmap(4, 1);
     SkCanvas canvas(bitmap);
-    const auto shown = [&] {
-        bitmap.eraseColor(0);
-        canvas.drawColor(0xFF000000);
-        return alphasOf(bitmap);
-    };
+    const auto shown = [&] { return shownThroughClip(canvas, bitmap); };
     canvas.clipPath(rectangle({0.5f, 0, 2.5f, 1}), Op::kIntersect, true);
     canvas.save();
     const SkRegion outer = canvas.getTotalClip();
@@ -343,11 +346,7 @@ TEST(SkCanvas, ACopyOfTheTotalClipBringsBackItsSoftEdges) {
 TEST(SkCanvas, AUnionCoversEachPixelAsMuchAsTheMoreOfTheTwoDoes) {
     SkBitmap bitmap = newBitmap(6, 1);
     SkCanvas canvas(bitmap);
-    const auto shown = [&] {
-        bitmap.eraseColor(0);
-        canvas.drawColor(0xFF000000);
-        return alphasOf(bitmap);
-    };
+    const auto shown = [&] { return shownThroughClip(canvas, bitmap); };
     canvas.clipPath(rectangle({0.5f, 0, 2.5f, 1}), Op::kReplace, true);
     const SkRegion left = canvas.getTotalClip();
     canvas.clipPath(rectangle({2.25f, 0, 5, 1}), Op::kReplace, true);
