@@ -4,7 +4,10 @@ set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR armv5te)
 set(CMAKE_CXX_COMPILER arm-linux-gnueabi-g++)
 cmake_path(SET CMAKE_SYSROOT NORMALIZE ${CMAKE_CURRENT_LIST_DIR}/../build/arm-sysroot)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -cpu arm926 -L ${CMAKE_SYSROOT})
+# The C library gives a thread the stack limit as its stack, here 8 MiB, and a 32-bit process has room for only some
+# 500 of those. On the device a thread has 1 MiB less the 16 KiB of its signal stack, and so it has here: a movie may
+# keep as many tasks as the engine allows, each with a worker whose stack stays until its end step has run.
+set(CMAKE_CROSSCOMPILING_EMULATOR prlimit --stack=1032192 qemu-arm -cpu arm926 -L ${CMAKE_SYSROOT})
 set(QUILLBY_TARGET_JAVA ${CMAKE_CROSSCOMPILING_EMULATOR} ${CMAKE_SYSROOT}/usr/lib/jvm/java-17-openjdk-armel/bin/java)
 
 # GCC remarks on every parameter that a compiler before version 7 passed differently.
