@@ -131,10 +131,15 @@ void ddAction_doStartDrag(_ddActionContext* context) {
     }
 }
 
+/// loadMovieNum(url, 0) and unloadMovieNum(0) name level 0 as a window: compilers write them without the clip flag.
+bool namesLevelZeroAsWindow(uint8_t flags, const _ddActionValue& target) {
+    return flags == kGetURL2NamesWindow && target.isString() && target.asText().view() == "_level0";
+}
+
 void ddAction_doGetURL2(_ddActionContext* context, uint8_t flags) {
     _ddActionValue target = ddActionContext_popValue(context);
     const _ddActionValue url = ddActionContext_popValue(context);
-    if (flags != kGetURL2LoadsClip || !url.isString()) return;
+    if (!url.isString() || (flags != kGetURL2LoadsClip && !namesLevelZeroAsWindow(flags, target))) return;
 
     const bool unloads = url.asText().empty();
     if (!unloads) ddActionContext_pushValue(context, url);

@@ -153,5 +153,7 @@ enum class PushType : uint8_t {
     Constant16 = 9,
 };
 
-/// The flags with which GetURL2 loads into a clip. With any others it does nothing.
+/// The flags with which GetURL2 loads into a clip. With any others it does nothing, but for a load into "_level0"
+/// named as a window (`kGetURL2NamesWindow`).
 inline constexpr uint8_t kGetURL2LoadsClip = 0x40;
+inline constexpr uint8_t kGetURL2NamesWindow = 0x00;

@@ -143,6 +143,7 @@ TEST_F(ClipActions, GetURL2LoadsAndUnloadsOnlyWithItsOwnFlags) {
     EXPECT_EQ(framesAfter(loadMovie(5, "mc")), "4");
     EXPECT_EQ(framesAfter(loadMovie(path, "_root.mc")), "7");
     EXPECT_NE(framesAfter(loadMovie("", "mc")), "7");
+    EXPECT_NE(framesAfter(ActionBuilder().pushAll({path, "mc"}).op(GetURL2, {0})), "7");
 }
 
 TEST_F(ClipActions, GetURL2IntoLevelZeroLoadsAndUnloadsTheRoot) {
@@ -151,19 +152,39 @@ TEST_F(ClipActions, GetURL2IntoLevelZeroLoadsAndUnloadsTheRoot) {
     other.script(trace("new movie")).showFrame(7);
     const std::string path = folder.path("other.swf");
     other.save(path);
-    for (const char* level : {"_level0", "_root"}) {
-        SCOPED_TRACE(level);
+    // loadMovieNum(url, 0) and unloadMovieNum(0) compile to GetURL2 without flags, into "_level0".
+    const auto levelZeroByNumber = [](const std::string& url) {
+        return ActionBuilder().pushAll({url, "_level0"}).op(GetURL2, {0});
+    };
+    const std::function<ActionBuilder(const std::string&)> loads[] = {
+        [](const std::string& url) { return loadMovie(url, "_level0"); },
+        [](const std::string& url) { return loadMovie(url, "_root"); },
+        levelZeroByNumber,
+    };
+    for (size_t form = 0; form < std::size(loads); ++form) {
+        SCOPED_TRACE(form);
         load(movieWithMc());
-        run({loadMovie(path, level), trace("old script")});
+        run({loads[form](path), trace("old script")});
         step();
         EXPECT_THAT(takeTraces(), ElementsAre("new movie"));
         EXPECT_EQ(eval(var("_totalframes")), "7");
 
         const std::string frame = eval(var("_currentframe"));
-        run(loadMovie("", level));
+        run(loads[form](""));
         step();
         EXPECT_EQ(eval(var("_currentframe")), frame) << "the root no longer moves";
         EXPECT_EQ(eval(var("_totalframes")), "7") << "and its picture stays";
+    }
+
+    // Without flags any other name is a window, which the engine does not open.
+    for (const char* window : {"_root", "_level00", "_blank", "mc"}) {
+        SCOPED_TRACE(window);
+        load(movieWithMc());
+        const std::string frames = eval(var("_totalframes"));
+        run(ActionBuilder().pushAll({path, window}).op(GetURL2, {0}));
+        step();
+        EXPECT_EQ(eval(var("_totalframes")), frames);
+        EXPECT_EQ(eval(var("mc._totalframes")), "4");
     }
 }
 
