@@ -141,10 +141,65 @@ MovieBuilder halfSizeStage() {
     return movie;
 }
 
+/// What content does with hit areas, geometry, text and masks: buttons whose hit areas reach beyond what they show, in
+/// a scaled clip under the rig's press; a root that a script moves, scales and turns; hitTests in the frame that moved
+/// a clip; line feeds and undrawable characters in a field; empty masks, one filled later by drawing; and loads into
+/// level 0 as loadMovieNum writes them.
+MovieBuilder reachingHitAreas() {
+    MovieBuilder movie(64, 64);
+    const Button reaching{{{movie.box(kBlue, 4, 4), kUp | kOver | kDown}, {movie.box(kRed, 16, 16), kHit, 2, at(4, 4)}},
+                          {{kPress | kRelease | kReleaseOutside, increment("pressed")}}};
+    Timeline holder;
+    holder.place(1, movie.button(reaching), {.name = "button"}).showFrame();
+    const Id empty = movie.sprite(Timeline().showFrame());
+    movie.place(1, movie.sprite(holder), {.name = "holder", .matrix = at(2, 2).scaled(0.5)});
+    movie.place(2, movie.button(reaching), {.matrix = at(30, 30).rotated(30).scaled(1.5)});
+    movie.place(3, empty, {.clipDepth = 4}).place(4, movie.box(kGreen, 20, 20), {.matrix = at(40, 0)});
+    const Id font = movie.font(blockFont("ABCD"));
+    movie.place(5,
+                movie.editText({.bounds = {0, 40, 30, 12},
+                                .text = "A\nB\r\nC\n\nD\x01"
+                                        "A\tB",
+                                .size = 5,
+                                .font = font}),
+                {.name = "field"});
+    movie.place(6, movie.box(kRed, 20, 20), {.name = "a"}).place(7, movie.box(kBlue, 20, 20), {.name = "masked"});
+    const Expr root = var("_root");
+    const Expr a = var("a");
+    const Expr point = var("point");
+    movie.script(ActionBuilder{
+        root.call("createEmptyMovieClip", {"hole", 10}),
+        var("masked").call("setMask", {var("hole")}),
+        root.set("_x", 5),
+        root.set("_xscale", 150),
+        root.set("_rotation", 10),
+        a.set("_x", 30),
+        set("shape", a.call("hitTest", {35, 5, true})),
+        set("box", a.call("hitTest", {35, 5})),
+        set("other", a.call("hitTest", {var("masked")})),
+        set("point", object({{"x", 0}, {"y", 0}})),
+        a.call("localToGlobal", {point}),
+        root.call("globalToLocal", {point}),
+        var("field").set("text",
+                         "one\ntwo\r\nthree\x02"
+                         "four"),
+        var("field").set("scroll", var("field")["maxscroll"]),
+    });
+    movie.showFrame();
+    movie.script(ActionBuilder{var("hole").call("beginFill", {255, 100}), var("hole").call("moveTo", {0, 0}),
+                               var("hole").call("lineTo", {30, 0}), var("hole").call("lineTo", {30, 30}),
+                               var("hole").call("endFill"), root.set("_yscale", 50), a.set("_y", 10),
+                               set("shape", a.call("hitTest", {35, 15, true}))});
+    movie.showFrame();
+    movie.script(ActionBuilder().pushAll({"child.swf", "_level0"}).op(Opcode::GetURL2, {0})).showFrame();
+    movie.script(ActionBuilder().pushAll({"", "_level0"}).op(Opcode::GetURL2, {0})).showFrame();
+    return movie;
+}
+
 std::vector<Bytes> seeds() {
     std::vector<Bytes> files;
-    for (const MovieBuilder& movie :
-         {pictures(), shapes(), texts(), buttonsAndEvents(), sounds(), halfSizeStage(), furnishedMovie()}) {
+    for (const MovieBuilder& movie : {pictures(), shapes(), texts(), buttonsAndEvents(), sounds(), halfSizeStage(),
+                                      reachingHitAreas(), furnishedMovie()}) {
         files.push_back(movie.bytes());
     }
     for (const Packing packing : {Packing::Compressed, Packing::Scrambled, Packing::ScrambledAndCompressed}) {

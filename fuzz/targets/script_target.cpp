@@ -78,6 +78,15 @@ std::vector<ActionBuilder> recipes() {
         {clip.call("saveBitmap", {"../out.png"}), var("sound").call("loadSound", {"../tone.mp3", false}),
          var("xml").call("load", {"sub/../../data.xml"}), loadMovie("../child.swf", "_level0"),
          loadMovie("", "_level0"), loadMovie("child.swf", "_root")},
+        // A root that a script moves and scales, hitTests in the script that moved the clip, an empty mask, line feeds,
+        // and loadMovieNum and unloadMovieNum into level 0.
+        {root.set("_x", 7), root.set("_yscale", 50), clip.set("_x", 40), clip.call("hitTest", {45, 5, true}),
+         other.call("hitTest", {clip}), root.call("createEmptyMovieClip", {"e", 11}), clip.call("setMask", {var("e")}),
+         var("field").set("text",
+                          "a\nb\r\nc\x01"
+                          "d"),
+         var("field").set("scroll", 2), ActionBuilder().pushAll({"child.swf", "_level0"}).op(Opcode::GetURL2, {0}),
+         ActionBuilder().pushAll({"", "_level0"}).op(Opcode::GetURL2, {0})},
         // A mask of several pieces, and geometry that scripts read in the root's space.
         {clip.call("setMask", {root}), other.call("setMask", {clip}), clip.call("hitTest", {20, 20}),
          var("button").set("_width", 30), set("x", var("button")["_xscale"]), clip.call("globalToLocal", {var("o")}),
