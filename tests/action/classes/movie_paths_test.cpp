@@ -34,11 +34,13 @@ constexpr PathCase kRelativePaths[] = {
     {"../NAME", false}, {"sub/../../NAME", false}, {"../movie/NAME", false}, {"./../../NAME", false},
 };
 
-class MoviePaths : public testing::Test {
+/// The host's root path is the folder "movie" in the scratch folder, as the host gives it: with or without a final
+/// separator.
+class MoviePaths : public testing::TestWithParam<const char*> {
 protected:
     MoviePaths() {
         fs::create_directories(root + "sub");
-        host.answer("getRootPath", root);
+        host.answer("getRootPath", folder.path(GetParam()));
     }
 
     /// The path with the name of the case in it.
@@ -76,14 +78,14 @@ protected:
 
     FakeHost host;
     const ScratchFolder folder;
-    /// The host's root path ends in a separator, and the folder above it is the scratch folder.
+    /// The root with its final separator, whichever way the host gives it.
     const std::string root = folder.path("movie/");
     /// An absolute path, beside the root.
     const std::string absolute = folder.path("NAME");
     const Expr self = var("_root");
 };
 
-TEST_F(MoviePaths, SaveBitmapWritesOnlyBelowTheRootOrWhereAnAbsolutePathSays) {
+TEST_P(MoviePaths, SaveBitmapWritesOnlyBelowTheRootOrWhereAnAbsolutePathSays) {
     Stage stage;
     forEachCase({{absolute, true}}, "shot", ".png", [&](const std::string& path, bool belowRoot) {
         EXPECT_EQ(stage.textOf(self.call("saveBitmap", {path})), "0");
@@ -91,7 +93,7 @@ TEST_F(MoviePaths, SaveBitmapWritesOnlyBelowTheRootOrWhereAnAbsolutePathSays) {
     });
 }
 
-TEST_F(MoviePaths, LoadSoundReadsOnlyBelowTheRootAndARefusalIsLikeAMissingFile) {
+TEST_P(MoviePaths, LoadSoundReadsOnlyBelowTheRootAndARefusalIsLikeAMissingFile) {
     MovieBuilder movie;
     movie.showFrame(100);
     Stage stage(movie);
@@ -108,7 +110,7 @@ TEST_F(MoviePaths, LoadSoundReadsOnlyBelowTheRootAndARefusalIsLikeAMissingFile) 
     });
 }
 
-TEST_F(MoviePaths, ARootLoadReadsOnlyBelowTheRootAndARefusalKeepsThePlayingMovie) {
+TEST_P(MoviePaths, ARootLoadReadsOnlyBelowTheRootAndARefusalKeepsThePlayingMovie) {
     MovieBuilder green(100, 100, 100);
     green.place(1, green.box(kGreen, 100, 100));
     forEachCase({{absolute, true}}, "green", ".swf", [&](const std::string& path, bool belowRoot) {
@@ -123,5 +125,7 @@ TEST_F(MoviePaths, ARootLoadReadsOnlyBelowTheRootAndARefusalKeepsThePlayingMovie
         EXPECT_EQ(stage.traces().size(), belowRoot ? 0U : 1U);
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(Roots, MoviePaths, testing::Values("movie/", "movie"));
 
 }  // namespace
