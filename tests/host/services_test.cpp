@@ -314,6 +314,27 @@ TEST_F(Services, EachFunctionReachesItsHostMethodAndSurvivesOneThatThrows) {
     EXPECT_EQ(engine.host.liveLocalReferences(), references);
 }
 
+TEST_F(Services, TheWallpaperLiesBelowTheRootWhetherOrNotTheRootEndsInASeparator) {
+    engine.host.answer("setWallPaperFromFlash", true);
+    start(on("wallpaper", report({call("changeWallpaper", {var("id")})})));
+    // Null for a path that is refused.
+    const std::pair<const char*, const char*> cases[] = {
+        {"w", "root/w"},   {"sub/../w", "root/sub/../w"}, {"./w", "root/./w"},
+        {"../w", nullptr}, {"sub/../../w", nullptr},      {"../root/w", nullptr},
+    };
+    for (const char* root : {"root/", "root"}) {
+        engine.host.answer("getRootPath", root);
+        for (const auto& [path, whole] : cases) {
+            SCOPED_TRACE(root + std::string(" ") + path);
+            engine.callBack("wallpaper", {hostValue("StringAction", {path})});
+            engine.settle();
+            const Texts shown = engine.host.log("setWallPaperFromFlash");
+            EXPECT_THAT(heard(), ElementsAre(whole ? "1" : "undefined"));
+            EXPECT_EQ(shown, whole ? Texts{R"(setWallPaperFromFlash(")" + std::string(whole) + "\")"} : Texts{});
+        }
+    }
+}
+
 TEST_F(Services, AHostThatLacksEveryMethodGivesTheFallbacks) {
     ActionBuilder actions;
     std::vector<testing::Matcher<std::string>> expected;
