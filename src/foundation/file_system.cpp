@@ -19,6 +19,7 @@ constexpr float kStatusBarDpi = 120;
 
 constexpr size_t kLongestFolderPath = 511;
 constexpr mode_t kFolderMode = 0777;
+constexpr mode_t kFileMode = 0666;
 
 void closeFolder(DIR* folder) { closedir(folder); }
 
@@ -38,16 +39,23 @@ int removeTree(const std::string& path, int depthLeft) {
     return rmdir(path.c_str());
 }
 
-}  // namespace
-
-FilePtr openRegularFile(const char* path) {
-    const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+/// Without O_NONBLOCK, opening a pipe would wait for its other end.
+FilePtr openRegular(const char* path, int flags, const char* mode) {
+    const int descriptor = open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kFileMode);
     if (descriptor < 0) return nullptr;
     struct stat status;
-    FilePtr file(fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) ? fdopen(descriptor, "rb") : nullptr);
+    FilePtr file(fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) ? fdopen(descriptor, mode) : nullptr);
     if (!file) close(descriptor);
     return file;
 }
+
+}  // namespace
+
+FilePtr openRegularFile(const char* path) { return openRegular(path, O_RDONLY, "rb"); }
+
+FilePtr openRegularFileForWriting(const char* path) { return openRegular(path, O_WRONLY | O_CREAT, "wb"); }
+
+std::string nameOfOpenFile(std::FILE* file) { return "/proc/self/fd/" + std::to_string(fileno(file)); }
 
 MallocText PetFileSystem::GetCurrentPath() { return CallJavaGetRootPath(); }
 MallocText PetFileSystem::GetWholePath(const char* name) { return CallJavaGetFullPath(name); }

@@ -10,6 +10,11 @@
 
 /// For reading. Null for anything but a regular file: a pipe or a device is neither waited for nor read.
 FilePtr openRegularFile(const char* path);
+/// For writing, made when it is missing; links are followed. Null for anything but a regular file: a pipe or a device
+/// is neither waited for nor written.
+FilePtr openRegularFileForWriting(const char* path);
+/// A name that leads to the open file itself, whatever has since become of the name that it was opened by.
+std::string nameOfOpenFile(std::FILE* file);
 
 class PetFileSystem {
 public:

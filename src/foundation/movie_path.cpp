@@ -27,7 +27,10 @@ std::string_view asOpened(std::string_view path) { return path.substr(0, path.fi
 
 std::string joinedToRoot(std::string_view relative) {
     const MallocText root = PetFileSystem::GetCurrentPath();
-    return std::string(root ? root.get() : "").append(relative);
+    std::string joined(root ? root.get() : "");
+    // A root without its final separator still names a folder, not the start of a file's name.
+    if (!joined.empty() && !joined.ends_with('/') && !relative.starts_with('/')) joined += '/';
+    return joined.append(relative);
 }
 
 std::optional<std::string> pathBelowRoot(std::string_view relative) {

@@ -6,11 +6,12 @@
 #include <string>
 #include <string_view>
 
-/// The host's root path followed directly by `relative`, unchecked. Without a root from the host, `relative` itself.
+/// The host's root path followed by `relative`, unchecked, with a separator between them when neither has one there.
+/// Without a root from the host, `relative` itself.
 std::string joinedToRoot(std::string_view relative);
 
-/// The host's root path followed directly by `relative`, which is taken as relative even when it starts with a
-/// separator. None when its ".." segments climb above the root. Without a root from the host, `relative` itself.
+/// The host's root path joined to `relative` as joinedToRoot joins them; `relative` is taken as relative even when it
+/// starts with a separator. None when its ".." segments climb above the root.
 std::optional<std::string> pathBelowRoot(std::string_view relative);
 
 /// An absolute path as it is given; any other as pathBelowRoot makes it.

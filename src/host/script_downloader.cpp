@@ -13,6 +13,7 @@
 namespace {
 
 constexpr uint32_t kReportMessage = 1;
+constexpr std::string_view kDownloadIdStart = "downid_";
 
 struct Report final : TalliedData<Report> {
     Report(std::string id, CallBackValues values) : id(std::move(id)), values(std::move(values)) {}
@@ -36,7 +37,7 @@ void forgetCallBack(std::string_view id) {
 
 CActionObserver::CActionObserver(std::string localPath, int32_t expectedSize, int64_t idNumber)
     : downloader_(ASDownloader::GetInstance()),
-      id_("downid_" + std::to_string(idNumber)),
+      id_(std::string(kDownloadIdStart) + std::to_string(idNumber)),
       localPath_(std::move(localPath)),
       expectedSize_(expectedSize),
       player_(FlashTlsEngine::Player()) {}
@@ -138,9 +139,25 @@ bool ASDownloader::IsDone(std::string_view id) const {
     return observer && observer->isDone();
 }
 
+bool ASDownloader::dropEnded(std::string_view id) {
+    // An upload's id names no download, so its callback stays.
+    if (!id.starts_with(kDownloadIdStart)) return false;
+    ScriptTurn::charge(ended_.size());
+    const auto found = std::ranges::find(ended_, id, &Ended::id);
+    if (found == ended_.end()) return false;
+    ended_.erase(found);
+    return true;
+}
+
+bool ASDownloader::ContinueDownload(std::string_view id) { return Find(id) != nullptr || dropEnded(id); }
+
 bool ASDownloader::CancelDownload(std::string_view id) {
     const CActionObserver* observer = Find(id);
-    if (!observer) return false;
+    if (!observer) {
+        if (!dropEnded(id)) return false;
+        forgetCallBack(id);
+        return true;
+    }
     observer->Cancel();
     // Once it is done, its path may be another download's.
     if (!observer->isDone()) CJavaDownload::GetInstance()->Cancel(observer->localPath().c_str());

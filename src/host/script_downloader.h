@@ -77,9 +77,10 @@ public:
 
     CActionObserver* Find(std::string_view id) const;
     bool IsDone(std::string_view id) const;
-    /// False for an unknown id.
+    /// Also lets go of the callback of a download that is done and dropped. False for an unknown id.
     bool CancelDownload(std::string_view id);
-    bool ContinueDownload(std::string_view id) const { return Find(id) != nullptr; }
+    /// True for a download that is known, or done and dropped; the caller lets go of its callback.
+    bool ContinueDownload(std::string_view id);
 
 private:
     /// A transfer of which only the callback is left: an upload, or a download that is done and dropped.
@@ -92,6 +93,9 @@ private:
     /// A callback stays registered until the script lets it go or its movie ends. Beyond the ceiling the oldest loses
     /// its callback, so that a movie that never ends does not pile them up.
     void keepCallBack(std::string id, const Weak<_ddPlayer>& player);
+    /// Takes a download that is done and dropped off the list of those whose callback is left. False when there is none
+    /// of that id.
+    bool dropEnded(std::string_view id);
 
     // Both in the order of their start.
     std::vector<std::unique_ptr<CActionObserver>> observers_;

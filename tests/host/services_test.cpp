@@ -314,6 +314,27 @@ TEST_F(Services, EachFunctionReachesItsHostMethodAndSurvivesOneThatThrows) {
     EXPECT_EQ(engine.host.liveLocalReferences(), references);
 }
 
+TEST_F(Services, TheWallpaperLiesBelowTheRootWhetherOrNotTheRootEndsInASeparator) {
+    engine.host.answer("setWallPaperFromFlash", true);
+    start(on("wallpaper", report({call("changeWallpaper", {var("id")})})));
+    // Null for a path that is refused.
+    const std::pair<const char*, const char*> cases[] = {
+        {"w", "root/w"},   {"sub/../w", "root/sub/../w"}, {"./w", "root/./w"},
+        {"../w", nullptr}, {"sub/../../w", nullptr},      {"../root/w", nullptr},
+    };
+    for (const char* root : {"root/", "root"}) {
+        engine.host.answer("getRootPath", root);
+        for (const auto& [path, whole] : cases) {
+            SCOPED_TRACE(root + std::string(" ") + path);
+            engine.callBack("wallpaper", {hostValue("StringAction", {path})});
+            engine.settle();
+            const Texts shown = engine.host.log("setWallPaperFromFlash");
+            EXPECT_THAT(heard(), ElementsAre(whole ? "1" : "undefined"));
+            EXPECT_EQ(shown, whole ? Texts{R"(setWallPaperFromFlash(")" + std::string(whole) + "\")"} : Texts{});
+        }
+    }
+}
+
 TEST_F(Services, AHostThatLacksEveryMethodGivesTheFallbacks) {
     ActionBuilder actions;
     std::vector<testing::Matcher<std::string>> expected;
@@ -523,7 +544,8 @@ TEST_F(Transfers, ADownloadReportsItsProgressAndItsEnd) {
 }
 
 TEST_F(Transfers, ACallBackStaysUntilTheScriptOrTheMovieLetsItGo) {
-    enum class Stand { kRunning, kEnded, kFailed, kRefused };
+    // Cleared: ended, and dropped by the start of another transfer.
+    enum class Stand { kRunning, kEnded, kFailed, kRefused, kCleared };
     enum class LetGo { kNothing, kCancel, kContinue, kStop, kNewMovie };
     engine.host.on("downloadFile", [](const HostCall& call) {
         if (call.arguments[0].text() == "refused") throw JavaException();
@@ -532,18 +554,20 @@ TEST_F(Transfers, ACallBackStaysUntilTheScriptOrTheMovieLetsItGo) {
     // Not "id", which is the parameter of the functions that `on` registers.
     const Expr id = var("_root")["download"];
     int round = 0;
-    for (const Stand stand : {Stand::kRunning, Stand::kEnded, Stand::kFailed, Stand::kRefused}) {
+    for (const Stand stand : {Stand::kRunning, Stand::kEnded, Stand::kFailed, Stand::kRefused, Stand::kCleared}) {
         for (const LetGo letGo : {LetGo::kNothing, LetGo::kCancel, LetGo::kContinue, LetGo::kStop, LetGo::kNewMovie}) {
             SCOPED_TRACE(testing::Message() << "stand " << int(stand) << ", let go by " << int(letGo));
             const std::string path = "p" + std::to_string(++round);
             start({set("download",
                        call("downloadFile", {stand == Stand::kRefused ? "refused" : "u", path, 1, reporter("d")})),
                    report({id}), on("cancel", call("cancelDownload", {id})),
-                   on("continue", call("continueDownload", {id}))});
+                   on("continue", call("continueDownload", {id})),
+                   on("clear", call("uploadFile", {"u", "f", null()}))});
             const Texts started = heard();
             ASSERT_THAT(started, ElementsAre(Like("downid_*")));
-            if (stand == Stand::kEnded) download(path, kFinished);
+            if (stand == Stand::kEnded || stand == Stand::kCleared) download(path, kFinished);
             if (stand == Stand::kFailed) download(path, kFailed, 404);
+            if (stand == Stand::kCleared) run("clear");
             heard();
 
             if (letGo == LetGo::kCancel) run("cancel");

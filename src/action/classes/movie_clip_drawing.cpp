@@ -6,6 +6,7 @@
 #include "action/classes/array_class.h"
 #include "action/classes/movie_clip_members.h"
 #include "action/script_turn.h"
+#include "foundation/file_system.h"
 #include "foundation/movie_path.h"
 #include "graphics/color.h"
 #include "player/display/bitmap_cache.h"
@@ -132,7 +133,8 @@ _ddActionValue finishMember(_ddActionObject* self, _ddActionContext* context, in
     return ddNullValue;
 }
 
-/// Writes a picture of the screen's size in which the clip alone stands where it does on the stage.
+/// Writes a picture of the screen's size in which the clip alone stands where it does on the stage, into a regular file
+/// only.
 void savePicture(_ddDrawClip* clip, const std::string& path) {
     _ddPlayer* player = clip->player;
     if (!ScriptTurn::charge(clampToInt32(int64_t{player->screenWidth} * player->screenHeight / kPixelsPerStep))) return;
@@ -141,7 +143,11 @@ void savePicture(_ddDrawClip* clip, const std::string& path) {
                                          clampCoordinate(-int64_t{global.tx}), clampCoordinate(-int64_t{global.ty}));
     const BitmapCachePtr cache = dd_newBitmapCache(player);
     ddBitmapCache_reDrawCache(cache.get(), global, clip->cxform, clip, &area);
-    ddBitmapCache_createPNGByCache(cache.get(), path.c_str());
+    if (!cache->image) return;
+    // The encoder opens a file by its name, so it gets the name of the one that was checked: a pipe or a device put in
+    // that file's place meanwhile cannot make it wait.
+    const FilePtr file = openRegularFileForWriting(path.c_str());
+    if (file) ddBitmapCache_createPNGByCache(cache.get(), nameOfOpenFile(file.get()).c_str());
 }
 
 _ddActionValue ddActionMovieClip_saveBitmap(_ddActionObject* self, _ddActionContext* context, int argc) {

@@ -1,12 +1,13 @@
 #include "host/extensions/ui_functions.h"
 
+#include <optional>
 #include <string>
 
 #include "action/number_text.h"
-#include "foundation/file_system.h"
 #include "foundation/host_data_calls.h"
 #include "foundation/host_ui_calls.h"
 #include "foundation/message_box.h"
+#include "foundation/movie_path.h"
 #include "host/extensions/host_entry.h"
 
 namespace {
@@ -73,10 +74,9 @@ _ddActionValue popPasswdDialog(const ExternArgs&) { return ddNullValue; }
 
 _ddActionValue ChangeWallpaper(const ExternArgs& args) {
     const char* relativePath = args.stringAt(0);
-    if (!relativePath) return ddUndefValue;
-    const MallocText folder = PetFileSystem::GetCurrentPath();
-    const std::string path = std::string(folder ? folder.get() : "") + relativePath;
-    return CallJavaSetWallPaperFromFlash(path.c_str()) ? dd_newActionValue_int(1) : ddUndefValue;
+    const std::optional<std::string> path = relativePath ? pathBelowRoot(relativePath) : std::nullopt;
+    if (!path) return ddUndefValue;
+    return CallJavaSetWallPaperFromFlash(path->c_str()) ? dd_newActionValue_int(1) : ddUndefValue;
 }
 
 _ddActionValue ShowLiveWallpaperPicker(const ExternArgs&) {

@@ -1,7 +1,12 @@
 // The files that "saveBitmap", "loadSound" and a "loadMovie" into the root open themselves: a relative path leads below
 // the host's root path, and one that climbs above it reaches nothing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -34,11 +39,34 @@ constexpr PathCase kRelativePaths[] = {
     {"../NAME", false}, {"sub/../../NAME", false}, {"../movie/NAME", false}, {"./../../NAME", false},
 };
 
-class MoviePaths : public testing::Test {
+/// The host's root path is the folder "movie" in the scratch folder, as the host gives it: with or without a final
+/// separator.
+/// A file descriptor of the test's own, closed at the end of its scope.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+    ~Descriptor() {
+        if (descriptor_ >= 0) close(descriptor_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return descriptor_; }
+    /// The bytes that wait to be read.
+    int waiting() const {
+        int count = -1;
+        return ioctl(descriptor_, FIONREAD, &count) == 0 ? count : -1;
+    }
+
+private:
+    const int descriptor_;
+};
+
+class MoviePaths : public testing::TestWithParam<const char*> {
 protected:
     MoviePaths() {
         fs::create_directories(root + "sub");
-        host.answer("getRootPath", root);
+        host.answer("getRootPath", folder.path(GetParam()));
     }
 
     /// The path with the name of the case in it.
@@ -76,14 +104,14 @@ protected:
 
     FakeHost host;
     const ScratchFolder folder;
-    /// The host's root path ends in a separator, and the folder above it is the scratch folder.
+    /// The root with its final separator, whichever way the host gives it.
     const std::string root = folder.path("movie/");
     /// An absolute path, beside the root.
     const std::string absolute = folder.path("NAME");
     const Expr self = var("_root");
 };
 
-TEST_F(MoviePaths, SaveBitmapWritesOnlyBelowTheRootOrWhereAnAbsolutePathSays) {
+TEST_P(MoviePaths, SaveBitmapWritesOnlyBelowTheRootOrWhereAnAbsolutePathSays) {
     Stage stage;
     forEachCase({{absolute, true}}, "shot", ".png", [&](const std::string& path, bool belowRoot) {
         EXPECT_EQ(stage.textOf(self.call("saveBitmap", {path})), "0");
@@ -91,7 +119,41 @@ TEST_F(MoviePaths, SaveBitmapWritesOnlyBelowTheRootOrWhereAnAbsolutePathSays) {
     });
 }
 
-TEST_F(MoviePaths, LoadSoundReadsOnlyBelowTheRootAndARefusalIsLikeAMissingFile) {
+TEST_P(MoviePaths, SaveBitmapWritesOnlyARegularFileAndNeverWaitsForAPipeOrADevice) {
+    const auto isPicture = [](const std::string& path) {
+        const std::vector<uint8_t> bytes = fileBytes(path);
+        return bytes.size() > 8 && bytes[0] == 0x89 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G';
+    };
+    put(root + "old.png", std::vector<uint8_t>(3, 'x'));
+    ASSERT_EQ(symlink("sub/linked.png", (root + "link.png").c_str()), 0);
+    // A pipe that someone reads and a terminal would take the picture.
+    ASSERT_EQ(mkfifo((root + "read.png").c_str(), 0600), 0);
+    const Descriptor reader(open((root + "read.png").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const Descriptor terminal(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+    ASSERT_TRUE(reader.get() >= 0 && terminal.get() >= 0);
+    ASSERT_TRUE(grantpt(terminal.get()) == 0 && unlockpt(terminal.get()) == 0);
+    const std::string device = ptsname(terminal.get());
+    // Keeps what is written to the terminal readable after a writer has closed it.
+    const Descriptor screen(open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    // A pipe that nobody reads would hold a writer for good.
+    ASSERT_EQ(mkfifo((root + "shot.png").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("shot.png", (root + "pipe.png").c_str()), 0);
+
+    Stage stage;
+    const std::string paths[] = {"old.png", "link.png", "read.png", device, "/dev/null", "shot.png", "pipe.png"};
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(stage.textOf(self.call("saveBitmap", {path})), "0");
+        if (path == "/dev/null") {
+            EXPECT_TRUE(isPicture(root + "old.png"));
+            EXPECT_TRUE(isPicture(root + "sub/linked.png"));
+            EXPECT_EQ(reader.waiting(), 0);
+            EXPECT_EQ(terminal.waiting(), 0);
+        }
+    }
+}
+
+TEST_P(MoviePaths, LoadSoundReadsOnlyBelowTheRootAndARefusalIsLikeAMissingFile) {
     MovieBuilder movie;
     movie.showFrame(100);
     Stage stage(movie);
@@ -108,7 +170,7 @@ TEST_F(MoviePaths, LoadSoundReadsOnlyBelowTheRootAndARefusalIsLikeAMissingFile) 
     });
 }
 
-TEST_F(MoviePaths, ARootLoadReadsOnlyBelowTheRootAndARefusalKeepsThePlayingMovie) {
+TEST_P(MoviePaths, ARootLoadReadsOnlyBelowTheRootAndARefusalKeepsThePlayingMovie) {
     MovieBuilder green(100, 100, 100);
     green.place(1, green.box(kGreen, 100, 100));
     forEachCase({{absolute, true}}, "green", ".swf", [&](const std::string& path, bool belowRoot) {
@@ -123,5 +185,7 @@ TEST_F(MoviePaths, ARootLoadReadsOnlyBelowTheRootAndARefusalKeepsThePlayingMovie
         EXPECT_EQ(stage.traces().size(), belowRoot ? 0U : 1U);
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(Roots, MoviePaths, testing::Values("movie/", "movie"));
 
 }  // namespace
