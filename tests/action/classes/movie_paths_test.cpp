@@ -39,8 +39,6 @@ constexpr PathCase kRelativePaths[] = {
     {"../NAME", false}, {"sub/../../NAME", false}, {"../movie/NAME", false}, {"./../../NAME", false},
 };
 
-/// The host's root path is the folder "movie" in the scratch folder, as the host gives it: with or without a final
-/// separator.
 /// A file descriptor of the test's own, closed at the end of its scope.
 class Descriptor {
 public:
@@ -62,6 +60,8 @@ private:
     const int descriptor_;
 };
 
+/// The host's root path is the folder "movie" in the scratch folder, as the host gives it: with or without a final
+/// separator.
 class MoviePaths : public testing::TestWithParam<const char*> {
 protected:
     MoviePaths() {
@@ -175,14 +175,18 @@ TEST_P(MoviePaths, ARootLoadReadsOnlyBelowTheRootAndARefusalKeepsThePlayingMovie
     green.place(1, green.box(kGreen, 100, 100));
     forEachCase({{absolute, true}}, "green", ".swf", [&](const std::string& path, bool belowRoot) {
         put(targetOf(path), green.bytes());
-        MovieBuilder red(100, 100, 100);
-        red.place(1, red.box(kRed, 100, 100)).showFrame(100);
-        Stage stage(red);
-        stage.frame();
-        stage.run(ActionBuilder{self.call("loadMovie", {path}), trace("kept")});
-        stage.frame();
-        EXPECT_EQ(stage.colorAt(50, 50), belowRoot ? kGreen : kRed);
-        EXPECT_EQ(stage.traces().size(), belowRoot ? 0U : 1U);
+        // As _root's member, and as loadMovieNum(path, 0) compiles.
+        for (const ActionBuilder& load : {ActionBuilder(self.call("loadMovie", {path})),
+                                          ActionBuilder().pushAll({path, "_level0"}).op(Opcode::GetURL2, {0})}) {
+            MovieBuilder red(100, 100, 100);
+            red.place(1, red.box(kRed, 100, 100)).showFrame(100);
+            Stage stage(red);
+            stage.frame();
+            stage.run(ActionBuilder{load, trace("kept")});
+            stage.frame();
+            EXPECT_EQ(stage.colorAt(50, 50), belowRoot ? kGreen : kRed);
+            EXPECT_EQ(stage.traces().size(), belowRoot ? 0U : 1U);
+        }
     });
 }
 
