@@ -102,11 +102,6 @@ _ddRect extentOf(ddDrawButton* button) {
     return ddMatrix_applyRect(button->matrix, ddDisplayList_getRect(&button->stateList));
 }
 
-int sizeOf(ddDrawButton* button, int32_t (*measure)(const _ddRect&)) {
-    const _ddRect extent = extentOf(button);
-    return ddRect_isEmpty(extent) ? -kFixedOne : measure(extent);
-}
-
 }  // namespace
 
 ddDrawButton::ddDrawButton(_ddPlayer* player) : _ddDrawable(kType), player(player) {
@@ -310,8 +305,9 @@ double ddDrawButton_getRotation(const ddDrawButton* button) {
 void ddDrawButton_setXScale(ddDrawButton* button, double scale) { setScale(button, &ddDrawButton::xScale, scale); }
 void ddDrawButton_setYScale(ddDrawButton* button, double scale) { setScale(button, &ddDrawButton::yScale, scale); }
 
-int ddDrawButton_getWidth(ddDrawButton* button) { return sizeOf(button, ddRect_getWidth); }
-int ddDrawButton_getHeight(ddDrawButton* button) { return sizeOf(button, ddRect_getHeight); }
+// An empty extent measures 0.
+int ddDrawButton_getWidth(ddDrawButton* button) { return ddRect_getWidth(extentOf(button)); }
+int ddDrawButton_getHeight(ddDrawButton* button) { return ddRect_getHeight(extentOf(button)); }
 
 void ddDrawButton_setWidth(ddDrawButton* button, int width) {
     if (ddRect_isEmpty(button->bounds)) return;

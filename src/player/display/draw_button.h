@@ -107,8 +107,9 @@ double ddDrawButton_getRotation(const ddDrawButton* button);
 void ddDrawButton_setXScale(ddDrawButton* button, double scale);
 void ddDrawButton_setYScale(ddDrawButton* button, double scale);
 
-/// Sizes are measured in the parent clip's coordinates, as a clip's are: -1024 for a button that shows nothing. A size
-/// is set only once the button has bounds, so ddDrawButton_updateBounds comes first.
+/// Sizes are measured in the parent clip's coordinates, as a clip's are. A button that shows nothing measures 0, where
+/// an empty clip measures -1024. A size is set only once the button has bounds, so ddDrawButton_updateBounds comes
+/// first.
 int ddDrawButton_getWidth(ddDrawButton* button);
 int ddDrawButton_getHeight(ddDrawButton* button);
 void ddDrawButton_setWidth(ddDrawButton* button, int width);
