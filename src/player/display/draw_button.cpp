@@ -94,7 +94,8 @@ void setScale(ddDrawButton* button, float ddDrawButton::*axis, double scale) {
         ddMatrix_scale(dd_makeTranslationMatrix(button->x, button->y), button->xScale, button->yScale);
     button->matrix = ddMatrix_rotate(scaled, button->rotation);
     ddDrawButton_recalcMatrices_traversal(button);
-    for (_ddDrawClip* clip = button->parent.get(); clip; clip = clip->parent.get()) clip->bounds = ddInvalidRect;
+    for (_ddDrawClip* clip = button->parent.get(); clip; clip = clip->parent.get())
+        clip->bounds = clip->reach = ddInvalidRect;
 }
 
 /// What the shown state covers, in the parent clip's coordinates.

@@ -83,6 +83,10 @@ void ddDrawButton_outDownToOutUp(_ddPlayer* player, ddDrawButton* button);
 
 /// Against the hit area.
 bool ddDrawButton_hitTest(const _ddMatrix& matrix, const ddDrawButton* button, int x, int y);
+/// Where it may take a touch, on the stage: what it shows and its hit area, as of the last update pass.
+inline _ddRect ddDrawButton_getReach(const ddDrawButton* button) {
+    return ddRect_containRect(button->bounds, button->hitList.reach);
+}
 /// A press or a release counts within the bounds of what it shows or on its hit area. True when it counts.
 bool ddDrawButton_handlePress(ddDrawButton* button, _ddPlayer* player, int x, int y);
 bool ddDrawButton_handleRelease(ddDrawButton* button, _ddPlayer* player, int x, int y);
