@@ -4,6 +4,7 @@
 
 #include "action/classes/movie_clip_class.h"
 #include "action/script_heap.h"
+#include "action/script_turn.h"
 #include "player/characters/movie_clip.h"
 #include "player/display/draw_button.h"
 #include "player/display/draw_clip.h"
@@ -303,6 +304,118 @@ TEST(Input, APressAndItsReleaseCountWithinWhatAButtonShowsOrOnItsHitArea) {
         const Traces ran = expected.pressed ? Traces{"press", "onPress", "release"} : Traces{};
         EXPECT_EQ(stage.takeTraces(), ran) << expected.name;
     }
+}
+
+/// A button that shows a picture of 10 x 10 at its origin, or nothing, and takes touches on 40 x 40 at (20, 20),
+/// within clips placed with these matrices, the outermost first. The innermost clip, "holder", may be cached and may
+/// take presses itself. A mask beside the button may cover it.
+struct HitAreaNesting {
+    std::vector<Matrix> clips = {};
+    bool cached = false;
+    std::vector<Handler> holderEvents = {};
+    bool shown = true;
+    std::optional<Box> mask = {};
+};
+
+void placeHitAreaButton(MovieBuilder& movie, Timeline& timeline, const HitAreaNesting& nesting, size_t level = 0) {
+    if (level == nesting.clips.size()) {
+        std::vector<ButtonPart> parts = {{movie.box(kBlue, {20, 20, 40, 40}), kHit, 2}};
+        if (nesting.shown) parts.push_back({movie.box(kRed, 10, 10), kUp | kOver | kDown, 1});
+        const Id button = movie.button({parts, {{kPress, trace("press")}, {kRelease, trace("release")}}});
+        if (nesting.mask) timeline.place(1, movie.box(kGreen, *nesting.mask), {.clipDepth = 3});
+        timeline.place(2, button, {.name = "button"});
+        return;
+    }
+    const bool innermost = level + 1 == nesting.clips.size();
+    Timeline inside;
+    if (innermost && nesting.cached) inside.script(ActionBuilder{kSelf.set("cacheAsBitmap", true)});
+    placeHitAreaButton(movie, inside, nesting, level + 1);
+    timeline.place(1, movie.sprite(inside),
+                   {.name = innermost ? "holder" : "around",
+                    .matrix = nesting.clips[level],
+                    .events = innermost ? nesting.holderEvents : std::vector<Handler>{}});
+}
+
+TEST(Input, APressReachesAHitAreaBeyondAllThatTheClipsAroundItShow) {
+    const Traces kButton = {"press", "release"};
+    const Traces kHolder = {"holder press", "holder release"};
+    const HitAreaNesting kAlone = {};
+    const HitAreaNesting kInAClip = {{at(0, 0)}};
+    // Together they map (x, y) to (30 + 1.5 x, 10 + 1.5 y): the hit area covers (60, 40) to (120, 100).
+    const HitAreaNesting kMovedAndScaled = {{at(30, 10).scaled(2), at(0, 0).scaled(0.75)}};
+    // (30 + 2 x, 10 + 2 y): the picture covers (30, 10) to (50, 30), the hit area (70, 50) to (150, 130).
+    const HitAreaNesting kCached = {{at(30, 10).scaled(2)}, true};
+    const HitAreaNesting kHolderPresses = {
+        {at(0, 0)}, false, {{kOnPress, trace("holder press")}, {kOnRelease, trace("holder release")}}};
+    const HitAreaNesting kNothingShownAlone = {.shown = false};
+    const HitAreaNesting kNothingShownInAClip = {.clips = {at(0, 0)}, .shown = false};
+    const HitAreaNesting kMaskedInAClip = {.clips = {at(0, 0)}, .mask = Box{0, 0, 30, 30}};
+    const struct {
+        const char* name;
+        const HitAreaNesting& nesting;
+        int x, y;
+        Traces ran;
+    } kCases[] = {
+        {"alone on the stage, on the hit area", kAlone, 45, 45, kButton},
+        {"alone on the stage, on the picture", kAlone, 5, 5, kButton},
+        {"alone on the stage, between picture and hit area", kAlone, 15, 15, {}},
+        {"in a clip that holds nothing else", kInAClip, 45, 45, kButton},
+        {"in a clip, beside the hit area", kInAClip, 65, 45, {}},
+        {"showing nothing, alone on the stage", kNothingShownAlone, 45, 45, kButton},
+        {"showing nothing, in a clip", kNothingShownInAClip, 45, 45, kButton},
+        {"showing nothing, in a clip, beside the hit area", kNothingShownInAClip, 15, 15, {}},
+        {"masked, in a clip, on the hit area within the mask", kMaskedInAClip, 25, 25, kButton},
+        {"masked, in a clip, on the hit area beyond the mask", kMaskedInAClip, 45, 45, {}},
+        {"in clips moved and scaled", kMovedAndScaled, 100, 80, kButton},
+        {"in clips moved and scaled, beside the hit area", kMovedAndScaled, 125, 80, {}},
+        {"in clips moved and scaled, where it lies unmoved", kMovedAndScaled, 45, 45, {}},
+        {"in a cached clip, on the hit area", kCached, 140, 120, kButton},
+        {"in a cached clip, on the picture", kCached, 40, 20, kButton},
+        {"in a cached clip, beside the hit area", kCached, 155, 120, {}},
+        // The clip takes what lands on what it shows, and leaves the rest of the hit area to the button.
+        {"in a clip that takes presses, on the picture", kHolderPresses, 5, 5, kHolder},
+        {"in a clip that takes presses, on the hit area", kHolderPresses, 45, 45, kButton},
+    };
+    for (const int factor : {1, 2}) {
+        for (const auto& expected : kCases) {
+            MovieBuilder movie(200, 200);
+            placeHitAreaButton(movie, movie, expected.nesting);
+            Stage stage(movie, {200 * factor, 200 * factor});
+            stage.frame();
+            stage.tap(expected.x * factor, expected.y * factor);
+            EXPECT_EQ(stage.takeTraces(), expected.ran) << expected.name << ", screen x" << factor;
+        }
+    }
+}
+
+TEST(Input, APressFindsAHitAreaWhereAScriptHasJustMovedIt) {
+    MovieBuilder movie(200, 200);
+    placeHitAreaButton(movie, movie, {{at(0, 0)}});
+    movie.script(ActionBuilder{
+        var("Mouse").call("addListener", {object({{"onMouseDown", function({}, kRoot["holder"].set("_x", 100))}})})});
+    Stage stage(movie);
+    stage.frame();
+    stage.tap(145, 45);
+    EXPECT_EQ(stage.takeTraces(), (Traces{"press", "release"}));
+}
+
+TEST(Input, APressOnAHitAreaPaysForTheClipsOnItsWayAndNotForTheWholeStage) {
+    constexpr int kFillers = 500;
+    MovieBuilder movie(200, 200);
+    placeHitAreaButton(movie, movie, {.clips = {at(0, 0)}, .shown = false});
+    Timeline filler;
+    for (int depth = 1; depth <= kFillers; ++depth)
+        filler.place(depth, movie.box(kGreen, 1, 1), {.matrix = at(150, 150)});
+    movie.place(2, movie.sprite(filler));
+    Stage stage(movie);
+    stage.frame();
+
+    const ScriptTurn turn;
+    const int32_t before = ScriptTurn::budget().steps;
+    EXPECT_TRUE(ddDrawClip_handlePress(stage.root(), stage.player(), 45 * kFixedOne, 45 * kFixedOne));
+    EXPECT_TRUE(ddDrawClip_handleRelease(stage.root(), stage.player(), 45 * kFixedOne, 45 * kFixedOne));
+    EXPECT_LT(before - ScriptTurn::budget().steps, kFillers) << "an update pass of the whole stage";
+    EXPECT_EQ(stage.takeTraces(), (Traces{"press", "release"}));
 }
 
 TEST(Input, APointerThatMovesTakesAButtonThroughItsStates) {

@@ -178,6 +178,7 @@ void ddBitmapCache_getUpdateList(ddBitmapCache* cache, _ddDrawClip* clip, ddUpda
     }
 
     clip->bounds = ddMatrix_applyRect(shownAt(cache, matrix), cache->ownMatrix ? cache->contentRect : content);
+    clip->reach = ddRect_containRect(clip->bounds, ddMatrix_applyRect(shownAt(cache, matrix), clip->displayList.reach));
     if (changed || matrix != cache->lastMatrix) ddUpdateList_includeChange(list, cache->drawnRect, clip->bounds);
     cache->drawnRect = clip->bounds;
     cache->lastMatrix = matrix;

@@ -63,11 +63,11 @@ public:
 
     bool offerTo(_ddDrawClip* clip, int x, int y) {
         if (!ddDrawClip_isVisible(clip)) return false;
-        // One update pass sets all the bounds that there are to set.
-        if (ddRect_isEmpty(clip->bounds) && !std::exchange(boundsUpdated_, true))
-            ddDrawClip_updateBounds(clip, player_);
-        if (!ddRect_containsPoint(clip->bounds, x, y)) return false;
-        if (onClip_(player_, clip)) return true;
+        // One update pass sets all the bounds that there are to set. A clip that holds only hit areas keeps its reach.
+        if (ddRect_isEmpty(clip->reach) && !std::exchange(boundsUpdated_, true)) ddPlayer_updateBounds(player_);
+        if (!ddRect_containsPoint(clip->reach, x, y)) return false;
+        // Beyond what the clip shows lie only the hit areas of its buttons, which are theirs to take.
+        if (ddRect_containsPoint(clip->bounds, x, y) && onClip_(player_, clip)) return true;
 
         if (clip->cacheAsBitmap) ddBitmapCache_toContent(ddDrawClip_getBitmapCache(clip), &x, &y);
         const auto& children = clip->displayList.byDepth;

@@ -154,7 +154,7 @@ void ddDrawClip_recalcMatrices(_ddDrawClip* clip) {
     clip->globalMatrix = clip->parent ? ddMatrix_multiply(clip->parent->globalMatrix, clip->matrix) : clip->matrix;
     clip->cachedRect = ddInvalidRect;
     // Bounds of the old place would answer a hit test wrongly until the next update pass.
-    clip->bounds = ddInvalidRect;
+    clip->bounds = clip->reach = ddInvalidRect;
 }
 
 void ddDrawClip_recalcMatrices_traversal(_ddDrawClip* clip) {
@@ -163,7 +163,7 @@ void ddDrawClip_recalcMatrices_traversal(_ddDrawClip* clip) {
 }
 
 void ddDrawClip_forgetExtent(_ddDrawClip* clip) {
-    for (; clip; clip = clip->parent.get()) clip->cachedRect = clip->bounds = ddInvalidRect;
+    for (; clip; clip = clip->parent.get()) clip->cachedRect = clip->bounds = clip->reach = ddInvalidRect;
 }
 
 void ddDrawClip_updateBounds(_ddDrawClip* clip, _ddPlayer* player) {

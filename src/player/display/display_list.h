@@ -12,6 +12,9 @@ struct ddDisplayList {
     std::map<int, DrawablePtr> byDepth;
     /// The union of what its drawables showed at the last update pass.
     _ddRect bounds;
+    /// The union of where they took touches then: what they showed and the hit areas of the buttons among and within
+    /// them, cut by masks as the bounds are.
+    _ddRect reach;
     /// Where drawables were removed since then.
     ddUpdateList pending;
     /// The level of its drawables in the display tree; the root's children are on level 1.

@@ -60,6 +60,13 @@ bool confinesNeighbors(_ddDrawable* mask) {
     return mask->clipDepth != kScriptMaskClipDepth && (ddRect_isEmpty(mask->bounds) || hasOutline(mask));
 }
 
+/// Where a touch may find it: a button also on its hit area, a clip also on the hit areas of the buttons within.
+_ddRect reachOf(_ddDrawable* drawable) {
+    if (const auto* clip = drawableAs<_ddDrawClip>(drawable)) return clip->reach;
+    if (const auto* button = drawableAs<ddDrawButton>(drawable)) return ddDrawButton_getReach(button);
+    return drawable->bounds;
+}
+
 /// A mask lets through what any of its outlines covers. A change to one is redrawn over the whole mask, which is
 /// never less than what it changes.
 void updateMask(_ddDrawable* mask, ddUpdateList* changes, const _ddMatrix& matrix) {
@@ -110,6 +117,7 @@ void ddDisplayList_getUpdateList(ddDisplayList* list, ddUpdateList* changes, con
     ddUpdateList_clear(&list->pending);
 
     _ddRect bounds;
+    _ddRect reach;
     OpenMasks masks;
     for (const auto& [depth, held] : list->byDepth) {
         _ddDrawable* drawable = held.get();
@@ -134,8 +142,11 @@ void ddDisplayList_getUpdateList(ddDisplayList* list, ddUpdateList* changes, con
         const bool cut = mask && !isMask(drawable) && depth < mask->clipDepth;
         bounds =
             ddRect_containRect(bounds, cut ? ddRect_intersectRect(drawable->bounds, mask->bounds) : drawable->bounds);
+        const _ddRect touchable = reachOf(drawable);
+        reach = ddRect_containRect(reach, cut ? ddRect_intersectRect(touchable, mask->bounds) : touchable);
     }
     list->bounds = bounds;
+    list->reach = reach;
 }
 
 void ddDisplayList_drawInImage(const ddDisplayList* list, const DrawTarget& target, const _ddMatrix& matrix,

@@ -94,17 +94,13 @@ void setScale(ddDrawButton* button, float ddDrawButton::*axis, double scale) {
         ddMatrix_scale(dd_makeTranslationMatrix(button->x, button->y), button->xScale, button->yScale);
     button->matrix = ddMatrix_rotate(scaled, button->rotation);
     ddDrawButton_recalcMatrices_traversal(button);
-    for (_ddDrawClip* clip = button->parent.get(); clip; clip = clip->parent.get()) clip->bounds = ddInvalidRect;
+    for (_ddDrawClip* clip = button->parent.get(); clip; clip = clip->parent.get())
+        clip->bounds = clip->reach = ddInvalidRect;
 }
 
 /// What the shown state covers, in the parent clip's coordinates.
 _ddRect extentOf(ddDrawButton* button) {
     return ddMatrix_applyRect(button->matrix, ddDisplayList_getRect(&button->stateList));
-}
-
-int sizeOf(ddDrawButton* button, int32_t (*measure)(const _ddRect&)) {
-    const _ddRect extent = extentOf(button);
-    return ddRect_isEmpty(extent) ? -kFixedOne : measure(extent);
 }
 
 }  // namespace
@@ -310,8 +306,9 @@ double ddDrawButton_getRotation(const ddDrawButton* button) {
 void ddDrawButton_setXScale(ddDrawButton* button, double scale) { setScale(button, &ddDrawButton::xScale, scale); }
 void ddDrawButton_setYScale(ddDrawButton* button, double scale) { setScale(button, &ddDrawButton::yScale, scale); }
 
-int ddDrawButton_getWidth(ddDrawButton* button) { return sizeOf(button, ddRect_getWidth); }
-int ddDrawButton_getHeight(ddDrawButton* button) { return sizeOf(button, ddRect_getHeight); }
+// An empty extent measures 0.
+int ddDrawButton_getWidth(ddDrawButton* button) { return ddRect_getWidth(extentOf(button)); }
+int ddDrawButton_getHeight(ddDrawButton* button) { return ddRect_getHeight(extentOf(button)); }
 
 void ddDrawButton_setWidth(ddDrawButton* button, int width) {
     if (ddRect_isEmpty(button->bounds)) return;

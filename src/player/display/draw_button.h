@@ -83,6 +83,10 @@ void ddDrawButton_outDownToOutUp(_ddPlayer* player, ddDrawButton* button);
 
 /// Against the hit area.
 bool ddDrawButton_hitTest(const _ddMatrix& matrix, const ddDrawButton* button, int x, int y);
+/// Where it may take a touch, on the stage: what it shows and its hit area, as of the last update pass.
+inline _ddRect ddDrawButton_getReach(const ddDrawButton* button) {
+    return ddRect_containRect(button->bounds, button->hitList.reach);
+}
 /// A press or a release counts within the bounds of what it shows or on its hit area. True when it counts.
 bool ddDrawButton_handlePress(ddDrawButton* button, _ddPlayer* player, int x, int y);
 bool ddDrawButton_handleRelease(ddDrawButton* button, _ddPlayer* player, int x, int y);
@@ -107,8 +111,9 @@ double ddDrawButton_getRotation(const ddDrawButton* button);
 void ddDrawButton_setXScale(ddDrawButton* button, double scale);
 void ddDrawButton_setYScale(ddDrawButton* button, double scale);
 
-/// Sizes are measured in the parent clip's coordinates, as a clip's are: -1024 for a button that shows nothing. A size
-/// is set only once the button has bounds, so ddDrawButton_updateBounds comes first.
+/// Sizes are measured in the parent clip's coordinates, as a clip's are. A button that shows nothing measures 0, where
+/// an empty clip measures -1024. A size is set only once the button has bounds, so ddDrawButton_updateBounds comes
+/// first.
 int ddDrawButton_getWidth(ddDrawButton* button);
 int ddDrawButton_getHeight(ddDrawButton* button);
 void ddDrawButton_setWidth(ddDrawButton* button, int width);

@@ -34,6 +34,7 @@ void updateContent(_ddDrawClip* clip, ddUpdateList* list, const _ddMatrix& matri
         ddDrawable_getUpdateList(clip->drawing.get(), list, matrix);
         clip->bounds = ddRect_containRect(clip->bounds, clip->drawing->bounds);
     }
+    clip->reach = ddRect_containRect(clip->bounds, clip->displayList.reach);
 }
 
 void update(_ddDrawClip* clip, ddUpdateList* list, const _ddMatrix& matrix) {

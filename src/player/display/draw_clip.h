@@ -76,6 +76,9 @@ struct _ddDrawClip final : _ddDrawable {
     _ddMatrix globalMatrix = ddEmptyMatrix;
     /// What getRect answers; empty when it has to be worked out.
     _ddRect cachedRect;
+    /// Where a touch may find it or a button within, on the stage: its bounds and the hit areas of those buttons, as of
+    /// the last update pass. Forgotten with the bounds.
+    _ddRect reach;
 
     std::shared_ptr<const ClipActions> clipEvents;
     ActionPtr onLoad;
@@ -198,7 +201,8 @@ void ddDrawClip_scheduleClipActions(_ddPlayer* player, _ddDrawClip* clip, const 
 /// Runs the clip event and then the script's handler. True when there was either.
 bool ddDrawClip_executePressAction(_ddPlayer* player, _ddDrawClip* clip);
 bool ddDrawClip_executeReleaseAction(_ddPlayer* player, _ddDrawClip* clip);
-/// Offers the point to the clip and then to its children from the top down, by their bounds. True when one took it.
+/// Offers the point to the clip within its bounds, and then to its children from the top down within their reach, so
+/// that the hit area of a button counts wherever it lies. True when one took it.
 bool ddDrawClip_handlePress(_ddDrawClip* clip, _ddPlayer* player, int x, int y);
 bool ddDrawClip_handleRelease(_ddDrawClip* clip, _ddPlayer* player, int x, int y);
 /// The topmost button whose hit area holds the point, visible or not.

@@ -308,6 +308,23 @@ TEST_P(ScreenGeometry, Button) {
     EXPECT_EQ(stage.colorAt(onScreen(31), onScreen(59)), 0U);
 }
 
+TEST(ButtonMembers, AButtonThatShowsNothingMeasuresNothing) {
+    MovieBuilder movie;
+    const Id ghost = movie.button({{{movie.box(kBlue, 10, 10), kHit}}});
+    Timeline pad;
+    pad.place(1, ghost, {.name = "ghost"});
+    movie.place(1, ghost, {.name = "ghost", .matrix = at(50, 80)});
+    movie.place(2, movie.sprite(pad), {.name = "pad", .matrix = at(0, 50).scaled(2)});
+    for (const int screen : {100, 200}) {
+        Stage stage(movie, {screen, screen});
+        stage.frame();
+        for (const Expr& button : {var("ghost"), var("pad")["ghost"]}) {
+            EXPECT_EQ(stage.textOf(button["_width"] + "," + button["_height"]), "0,0") << screen;
+            EXPECT_EQ(stage.textOf(button["_xscale"]), "100") << screen;
+        }
+    }
+}
+
 TEST_F(DisplayClasses, Color) {
     const Expr color = var("color");
     show({set("color", construct("Color", {"a"})), color.call("setRGB", {0x2080FF})});
