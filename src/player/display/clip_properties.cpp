@@ -142,12 +142,10 @@ void ddDrawClip_globalToLocal(const _ddDrawClip* clip, int* x, int* y) {
     ddMatrix_apply(ddMatrix_invert(clip->globalMatrix), x, y);
 }
 
-void ddDrawClip_rootToStage(const _ddPlayer* player, int* x, int* y) {
-    if (const _ddDrawClip* root = ddPlayer_getPlayClip(player)) ddDrawClip_localToGlobal(root, x, y);
-}
+void ddDrawClip_stageToScreen(const _ddPlayer* player, int* x, int* y) { ddMatrix_apply(player->rootMatrix, x, y); }
 
-void ddDrawClip_stageToRoot(const _ddPlayer* player, int* x, int* y) {
-    if (const _ddDrawClip* root = ddPlayer_getPlayClip(player)) ddDrawClip_globalToLocal(root, x, y);
+void ddDrawClip_screenToStage(const _ddPlayer* player, int* x, int* y) {
+    ddMatrix_apply(ddMatrix_invert(player->rootMatrix), x, y);
 }
 
 void ddDrawClip_recalcMatrices(_ddDrawClip* clip) {

@@ -259,12 +259,13 @@ void ddDrawClip_setNeedCacheByMatrix(_ddDrawClip* clip, bool on, const _ddMatrix
 /// The pointer in the clip's coordinates, in pixels.
 double ddDrawClip_getXMouse(const _ddPlayer* player, const _ddDrawClip* clip);
 double ddDrawClip_getYMouse(const _ddPlayer* player, const _ddDrawClip* clip);
-/// Between the clip's own coordinates and the stage's, where the screen-fit scaling of the root applies.
+/// Between the clip's own coordinates and the screen's, where bounds are and the host's screen fit applies.
 void ddDrawClip_localToGlobal(const _ddDrawClip* clip, int* x, int* y);
 void ddDrawClip_globalToLocal(const _ddDrawClip* clip, int* x, int* y);
-/// Between the root clip's coordinates, which scripts call global, and the stage's. Nothing without a root clip.
-void ddDrawClip_rootToStage(const _ddPlayer* player, int* x, int* y);
-void ddDrawClip_stageToRoot(const _ddPlayer* player, int* x, int* y);
+/// Between the stage, where scripts' global points are, and the screen. The stage is the space that the root clip is
+/// placed in, with the host's screen fit taken out, so a script that moves the root moves its clips on the stage.
+void ddDrawClip_stageToScreen(const _ddPlayer* player, int* x, int* y);
+void ddDrawClip_screenToStage(const _ddPlayer* player, int* x, int* y);
 
 /// Recomputes the global matrix and forgets the extent and the bounds.
 void ddDrawClip_recalcMatrices(_ddDrawClip* clip);

@@ -253,6 +253,42 @@ TEST_P(ScreenGeometry, HitTestsSeeWhereAScriptHasJustPutAClip) {
     expectAll({{var("placed"), "true"}, {var("touching"), "true"}, {var("moved"), "true"}, {var("left"), "false"}});
 }
 
+/// Both forms of a hit test, as "shape,bounds".
+Expr hitsAt(const Expr& clip, int x, int y) {
+    return clip.call("hitTest", {x, y, true}) + "," + clip.call("hitTest", {x, y});
+}
+
+/// Global points are those of the stage that the root is placed on, so a root that a script moves or scales carries
+/// its clips along in them, as it does in the picture.
+TEST_P(ScreenGeometry, GlobalPointsFollowAMovedOrScaledRoot) {
+    const struct {
+        const char* change;
+        ActionBuilder script;
+        const char* rootPoint;
+    } kCases[] = {
+        {"moved", root.set("_x", onScreen(10)), "40,50"},
+        {"scaled", root.set("_xscale", root["_xscale"] * 2), "25,50"},
+    };
+    for (const auto& [change, script, rootPoint] : kCases) {
+        // Either way "a" covers x from 20 to 40 of the stage, and more when scaled.
+        Stage played(testMovie(), {onScreen(100), onScreen(100)});
+        played.frame();
+        played.run(script);
+        played.frame();
+        played.run({set("fromA", object({{"x", 0}, {"y", 0}})), a.call("localToGlobal", {var("fromA")}),
+                    set("toRoot", object({{"x", 50}, {"y", 50}})), root.call("globalToLocal", {var("toRoot")})});
+        const std::pair<Expr, std::string> rows[] = {
+            {var("fromA")["x"] + "," + var("fromA")["y"], "20,20"},
+            {var("toRoot")["x"] + "," + var("toRoot")["y"], rootPoint},
+            {hitsAt(a, 15, 25), "false,false"},
+            {hitsAt(a, 35, 25), "true,true"},
+        };
+        for (const auto& [question, answer] : rows) EXPECT_EQ(played.textOf(question), answer) << change;
+        EXPECT_EQ(played.colorAt(onScreen(15), onScreen(25)), 0U) << change;
+        EXPECT_EQ(played.colorAt(onScreen(35), onScreen(25)), kRed) << change;
+    }
+}
+
 TEST_F(DisplayClasses, ScriptsDrawAndClear) {
     const auto square = [&](int x, int y) -> ActionBuilder {
         return {root.call("moveTo", {x, y}), root.call("lineTo", {x + 20, y}), root.call("lineTo", {x + 20, y + 20}),
