@@ -207,6 +207,13 @@ private:
         {"remove", [&](auto clip) { ddDisplayList_removeDrawable(stage_.player(), &clip->parent->displayList, clip); }},
         {"unload", [&](auto clip) { script(clip, self_.call("unloadMovie")); }},
         {"ask for bounds", [&](auto) { ddPlayer_updateBounds(stage_.player()); }},
+        {"hit test",
+         [&](auto clip) {
+             ddActionObject_setProperty2(stage_.rootObject(), "chosen", dd_newActionValue_object(anyClip()->object));
+             script(clip,
+                    {self_.call("hitTest", {upTo(240), upTo(180)}), self_.call("hitTest", {upTo(240), upTo(180), true}),
+                     self_.call("hitTest", {var("_root")["chosen"]})});
+         }},
         {"touch", [&](auto) { ddPointList_addPoint(&stage_.player()->pointList, 124, 72, PointType{1 + upTo(2)}); }},
     };
 };

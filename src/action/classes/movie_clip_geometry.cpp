@@ -29,8 +29,8 @@ bool touchesClip(_ddActionContext* context, _ddDrawClip* clip, const _ddActionVa
     const _ddActionValue other = target.isString() ? action_getNamed(context, target.asText()) : target;
     _ddDrawClip* otherClip = displayClipOf(heldObject(other));
     if (!otherClip) return false;
-    ddDrawClip_updateBounds(clip, clip->player);
-    ddDrawClip_updateBounds(otherClip, clip->player);
+    ddDrawClip_updateForHitTest(clip);
+    ddDrawClip_updateForHitTest(otherClip);
     return ddRect_intersectsRect(clip->bounds, otherClip->bounds);
 }
 
@@ -38,8 +38,8 @@ bool touchesClip(_ddActionContext* context, _ddDrawClip* clip, const _ddActionVa
 bool holdsPoint(_ddDrawClip* clip, const NativeArgs& args) {
     int x = lengthOf(args[0]);
     int y = lengthOf(args[1]);
+    ddDrawClip_updateForHitTest(clip);
     if (args.count() == 3 && args.booleanAt(2)) return ddDrawClip_hitTest(clip->player->rootMatrix, clip, x, y);
-    ddDrawClip_updateBounds(clip, clip->player);
     ddDrawClip_stageToScreen(clip->player, &x, &y);
     return ddRect_containsPoint(clip->bounds, x, y);
 }

@@ -274,6 +274,12 @@ void ddDrawClip_recalcMatrices_traversal(_ddDrawClip* clip);
 void ddDrawClip_forgetExtent(_ddDrawClip* clip);
 /// Runs the player's update pass when the clip has no bounds yet. The player may be null.
 void ddDrawClip_updateBounds(_ddDrawClip* clip, _ddPlayer* player);
+/// Brings up to date what a hit test of the clip reads, and nothing else: the global matrices of the clips above it,
+/// and its bounds and the placement of all that it holds, once any of those is stale. It puts on the player's dirty
+/// list what the update pass would have put there for the clip, so the next redraw still repaints where the clip was.
+/// Where the clip's place is not that simple (in a button, under a bitmap cache, in a mask), it falls back to
+/// ddDrawClip_updateBounds.
+void ddDrawClip_updateForHitTest(_ddDrawClip* clip);
 
 // Children. Those that answer a drawable answer null when nothing was placed.
 
