@@ -276,6 +276,21 @@ TEST(Redraw, DrawsOnlyWhatChanged) {
     EXPECT_FALSE(stage.frame());
 }
 
+TEST(Redraw, RepaintsWhereAClipWasAfterAHitTestHasSeenItMove) {
+    for (const int scale : {1, 2}) {
+        Stage stage(boxMovie(), {100 * scale, 100 * scale});
+        stage.frame();
+        const Expr box = var("box");
+        stage.run({box.set("_x", 60), set("shape", box.call("hitTest", {65, 15, true})), box["dot"].set("_y", 30),
+                   set("bounds", box.call("hitTest", {62, 42}))});
+        EXPECT_EQ(stage.text("shape") + "," + stage.text("bounds"), "true,true") << scale;
+        stage.frame();
+        EXPECT_EQ(stalePixels(stage), 0) << scale;
+        EXPECT_EQ(stage.colorAt(15 * scale, 15 * scale), 0U) << scale;
+        EXPECT_EQ(stage.colorAt(65 * scale, 15 * scale), kRed) << scale;
+    }
+}
+
 TEST(Masks, NestInOneListAndEndAtTheirClipDepth) {
     MovieBuilder movie;
     const auto stripe = [&](uint32_t color, int y) { return movie.box(color, {0, y * 1.0, 100, 10}); };
