@@ -37,6 +37,7 @@ constexpr Target kTargets[] = {
     {"reading/depths", "times", "Reading 10 x the depths, descending: x the time", 12, 1},
     {"stepping/timelines", "times", "Stepping 10 x the clips: x the time", 12, 1},
     {"stepping/scripts", "times", "Stepping 10 x the clips, each with a script: x the time", 12, 1},
+    {"hitTests", "times", "One clip moved 300 x among 2,000, hit tests: x the frame", 2, 2},
     {"petHeap", "MiB", "The sample pet: peak MiB of heap besides its image", 8, 2},
 };
 

@@ -207,6 +207,13 @@ private:
         {"remove", [&](auto clip) { ddDisplayList_removeDrawable(stage_.player(), &clip->parent->displayList, clip); }},
         {"unload", [&](auto clip) { script(clip, self_.call("unloadMovie")); }},
         {"ask for bounds", [&](auto) { ddPlayer_updateBounds(stage_.player()); }},
+        {"hit test",
+         [&](auto clip) {
+             ddActionObject_setProperty2(stage_.rootObject(), "chosen", dd_newActionValue_object(anyClip()->object));
+             script(clip,
+                    {self_.call("hitTest", {upTo(240), upTo(180)}), self_.call("hitTest", {upTo(240), upTo(180), true}),
+                     self_.call("hitTest", {var("_root")["chosen"]})});
+         }},
         {"touch", [&](auto) { ddPointList_addPoint(&stage_.player()->pointList, 124, 72, PointType{1 + upTo(2)}); }},
     };
 };
@@ -267,6 +274,21 @@ TEST(Redraw, DrawsOnlyWhatChanged) {
     EXPECT_TRUE(stage.frame());
     stage.run(var("box")["dot"].set("_x", 30));
     EXPECT_FALSE(stage.frame());
+}
+
+TEST(Redraw, RepaintsWhereAClipWasAfterAHitTestHasSeenItMove) {
+    for (const int scale : {1, 2}) {
+        Stage stage(boxMovie(), {100 * scale, 100 * scale});
+        stage.frame();
+        const Expr box = var("box");
+        stage.run({box.set("_x", 60), set("shape", box.call("hitTest", {65, 15, true})), box["dot"].set("_y", 30),
+                   set("bounds", box.call("hitTest", {62, 42}))});
+        EXPECT_EQ(stage.text("shape") + "," + stage.text("bounds"), "true,true") << scale;
+        stage.frame();
+        EXPECT_EQ(stalePixels(stage), 0) << scale;
+        EXPECT_EQ(stage.colorAt(15 * scale, 15 * scale), 0U) << scale;
+        EXPECT_EQ(stage.colorAt(65 * scale, 15 * scale), kRed) << scale;
+    }
 }
 
 TEST(Masks, NestInOneListAndEndAtTheirClipDepth) {

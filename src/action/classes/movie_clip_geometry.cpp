@@ -29,30 +29,30 @@ bool touchesClip(_ddActionContext* context, _ddDrawClip* clip, const _ddActionVa
     const _ddActionValue other = target.isString() ? action_getNamed(context, target.asText()) : target;
     _ddDrawClip* otherClip = displayClipOf(heldObject(other));
     if (!otherClip) return false;
-    ddDrawClip_updateBounds(clip, clip->player);
-    ddDrawClip_updateBounds(otherClip, clip->player);
+    ddDrawClip_updateForHitTest(clip);
+    ddDrawClip_updateForHitTest(otherClip);
     return ddRect_intersectsRect(clip->bounds, otherClip->bounds);
 }
 
-/// The point is in the root's coordinates; bounds are on the stage.
+/// The point is on the stage; shapes map it to the screen, where bounds are.
 bool holdsPoint(_ddDrawClip* clip, const NativeArgs& args) {
     int x = lengthOf(args[0]);
     int y = lengthOf(args[1]);
+    ddDrawClip_updateForHitTest(clip);
     if (args.count() == 3 && args.booleanAt(2)) return ddDrawClip_hitTest(clip->player->rootMatrix, clip, x, y);
-    ddDrawClip_updateBounds(clip, clip->player);
-    ddDrawClip_rootToStage(clip->player, &x, &y);
+    ddDrawClip_stageToScreen(clip->player, &x, &y);
     return ddRect_containsPoint(clip->bounds, x, y);
 }
 
-/// Scripts give and take global points in the root's coordinates, where `_root._xmouse` is.
-void rootToLocal(_ddDrawClip* clip, int* x, int* y) {
-    ddDrawClip_rootToStage(clip->player, x, y);
+/// Scripts give and take global points on the stage, which a script that moves the root moves its clips on.
+void stageToLocal(_ddDrawClip* clip, int* x, int* y) {
+    ddDrawClip_stageToScreen(clip->player, x, y);
     ddDrawClip_globalToLocal(clip, x, y);
 }
 
-void localToRoot(_ddDrawClip* clip, int* x, int* y) {
+void localToStage(_ddDrawClip* clip, int* x, int* y) {
     ddDrawClip_localToGlobal(clip, x, y);
-    ddDrawClip_stageToRoot(clip->player, x, y);
+    ddDrawClip_screenToStage(clip->player, x, y);
 }
 
 _ddActionValue ddActionMovieClip_hitTest(_ddActionObject* self, _ddActionContext* context, int argc) {
@@ -110,8 +110,8 @@ _ddActionValue ddActionMovieClip_toString(_ddActionObject* self, _ddActionContex
 constexpr NativeMethod kMethods[] = {
     {"getBounds", ddActionMovieClip_getBounds, 0},
     {"hitTest", ddActionMovieClip_hitTest, kAnyArgumentCount},
-    {"globalToLocal", mapPointMember<rootToLocal>, 1},
-    {"localToGlobal", mapPointMember<localToRoot>, 1},
+    {"globalToLocal", mapPointMember<stageToLocal>, 1},
+    {"localToGlobal", mapPointMember<localToStage>, 1},
     {"startDrag", ddActionMovieClip_startDrag, kAnyArgumentCount},
     {"stopDrag", ddActionMovieClip_stopDrag, 0},
     {"toString", ddActionMovieClip_toString, 0},

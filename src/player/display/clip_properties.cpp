@@ -1,6 +1,8 @@
 // Position, size and looks of a clip. While it follows its timeline, scales and rotation are read from its matrix; from
 // the first change by a script they are kept apart, so that the rounding of the matrix never feeds back into them.
 #include "player/display/draw_clip.h"
+
+#include "action/script_turn.h"
 #include "player/display/placement.h"
 #include "player/player.h"
 
@@ -142,12 +144,10 @@ void ddDrawClip_globalToLocal(const _ddDrawClip* clip, int* x, int* y) {
     ddMatrix_apply(ddMatrix_invert(clip->globalMatrix), x, y);
 }
 
-void ddDrawClip_rootToStage(const _ddPlayer* player, int* x, int* y) {
-    if (const _ddDrawClip* root = ddPlayer_getPlayClip(player)) ddDrawClip_localToGlobal(root, x, y);
-}
+void ddDrawClip_stageToScreen(const _ddPlayer* player, int* x, int* y) { ddMatrix_apply(player->rootMatrix, x, y); }
 
-void ddDrawClip_stageToRoot(const _ddPlayer* player, int* x, int* y) {
-    if (const _ddDrawClip* root = ddPlayer_getPlayClip(player)) ddDrawClip_globalToLocal(root, x, y);
+void ddDrawClip_screenToStage(const _ddPlayer* player, int* x, int* y) {
+    ddMatrix_apply(ddMatrix_invert(player->rootMatrix), x, y);
 }
 
 void ddDrawClip_recalcMatrices(_ddDrawClip* clip) {
@@ -168,4 +168,62 @@ void ddDrawClip_forgetExtent(_ddDrawClip* clip) {
 
 void ddDrawClip_updateBounds(_ddDrawClip* clip, _ddPlayer* player) {
     if (ddRect_isEmpty(clip->bounds)) ddPlayer_updateBounds(player);
+}
+
+namespace {
+
+/// The update pass reaches a clip under these matrices only where nothing but clips lies above it: no button, no
+/// bitmap cache and no mask, which put their own matrices or dirty rectangles in between.
+bool liesPlainlyOnStage(const _ddDrawClip* clip) {
+    if (clip->clipDepth != kNoClipDepth) return false;
+    const _ddDrawClip* parent = clip->parent.get();
+    if (!parent) return clip == ddPlayer_getPlayClip(clip->player);
+    return !parent->cacheAsBitmap && ddDisplayList_drawableAtLevel(&parent->displayList, clip->depth) == clip &&
+           liesPlainlyOnStage(parent);
+}
+
+/// Brings the global matrices from the root down to the clip up to date. True when any of them was stale; the bounds
+/// of a clip whose matrix was are forgotten.
+bool updateMatricesAbove(_ddDrawClip* clip) {
+    _ddDrawClip* parent = clip->parent.get();
+    // The ceiling on the depth of the display tree bounds this recursion.
+    const bool above = parent && updateMatricesAbove(parent);
+    const _ddMatrix global = parent ? ddMatrix_multiply(parent->globalMatrix, clip->matrix) : clip->matrix;
+    if (!above && global == clip->globalMatrix) return false;
+    clip->globalMatrix = global;
+    clip->bounds = ddInvalidRect;
+    return true;
+}
+
+bool isShown(const _ddDrawClip* clip) {
+    for (; clip; clip = clip->parent.get()) {
+        if (!ddDrawClip_isVisible(clip)) return false;
+    }
+    return true;
+}
+
+size_t drawablesIn(const _ddDrawClip* clip) {
+    size_t count = 1;
+    for (const auto& [depth, drawable] : clip->displayList.byDepth) {
+        const auto* child = drawableAs<_ddDrawClip>(drawable.get());
+        count += child ? drawablesIn(child) : 1;
+    }
+    return count;
+}
+
+}  // namespace
+
+void ddDrawClip_updateForHitTest(_ddDrawClip* clip) {
+    _ddPlayer* player = clip->player;
+    if (!liesPlainlyOnStage(clip)) return ddDrawClip_updateBounds(clip, player);
+    const bool moved = updateMatricesAbove(clip);
+    if (!moved && !ddRect_isEmpty(clip->bounds)) return;
+    if (!ScriptTurn::charge(drawablesIn(clip))) return;
+
+    // As the update pass of the parents would: what a hidden clip holds changes nothing on the screen.
+    const _ddDrawClip* parent = clip->parent.get();
+    const bool shown = !parent || isShown(parent);
+    ddUpdateList* dirty = shown ? &player->updateList : &player->discardedList;
+    ddDrawable_getUpdateList(clip, dirty, parent ? parent->globalMatrix : ddIdentityMatrix);
+    if (!shown) ddUpdateList_clear(dirty);
 }

@@ -263,12 +263,13 @@ void ddDrawClip_setNeedCacheByMatrix(_ddDrawClip* clip, bool on, const _ddMatrix
 /// The pointer in the clip's coordinates, in pixels.
 double ddDrawClip_getXMouse(const _ddPlayer* player, const _ddDrawClip* clip);
 double ddDrawClip_getYMouse(const _ddPlayer* player, const _ddDrawClip* clip);
-/// Between the clip's own coordinates and the stage's, where the screen-fit scaling of the root applies.
+/// Between the clip's own coordinates and the screen's, where bounds are and the host's screen fit applies.
 void ddDrawClip_localToGlobal(const _ddDrawClip* clip, int* x, int* y);
 void ddDrawClip_globalToLocal(const _ddDrawClip* clip, int* x, int* y);
-/// Between the root clip's coordinates, which scripts call global, and the stage's. Nothing without a root clip.
-void ddDrawClip_rootToStage(const _ddPlayer* player, int* x, int* y);
-void ddDrawClip_stageToRoot(const _ddPlayer* player, int* x, int* y);
+/// Between the stage, where scripts' global points are, and the screen. The stage is the space that the root clip is
+/// placed in, with the host's screen fit taken out, so a script that moves the root moves its clips on the stage.
+void ddDrawClip_stageToScreen(const _ddPlayer* player, int* x, int* y);
+void ddDrawClip_screenToStage(const _ddPlayer* player, int* x, int* y);
 
 /// Recomputes the global matrix and forgets the extent and the bounds.
 void ddDrawClip_recalcMatrices(_ddDrawClip* clip);
@@ -277,6 +278,12 @@ void ddDrawClip_recalcMatrices_traversal(_ddDrawClip* clip);
 void ddDrawClip_forgetExtent(_ddDrawClip* clip);
 /// Runs the player's update pass when the clip has no bounds yet. The player may be null.
 void ddDrawClip_updateBounds(_ddDrawClip* clip, _ddPlayer* player);
+/// Brings up to date what a hit test of the clip reads, and nothing else: the global matrices of the clips above it,
+/// and its bounds and the placement of all that it holds, once any of those is stale. It puts on the player's dirty
+/// list what the update pass would have put there for the clip, so the next redraw still repaints where the clip was.
+/// Where the clip's place is not that simple (in a button, under a bitmap cache, in a mask), it falls back to
+/// ddDrawClip_updateBounds.
+void ddDrawClip_updateForHitTest(_ddDrawClip* clip);
 
 // Children. Those that answer a drawable answer null when nothing was placed.
 

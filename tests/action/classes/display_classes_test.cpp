@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "action/interpreter/opcodes.h"
+#include "action/script_turn.h"
 #include "graphics/color.h"
 #include "graphics/decoder.h"
 #include "player/display/draw_clip.h"
@@ -251,6 +252,108 @@ TEST_P(ScreenGeometry, HitTestsSeeWhereAScriptHasJustPutAClip) {
         set("left", a.call("hitTest", {80, 10})),
     });
     expectAll({{var("placed"), "true"}, {var("touching"), "true"}, {var("moved"), "true"}, {var("left"), "false"}});
+}
+
+/// Both forms of a hit test, as "shape,bounds".
+Expr hitsAt(const Expr& clip, int x, int y) {
+    return clip.call("hitTest", {x, y, true}) + "," + clip.call("hitTest", {x, y});
+}
+
+/// Global points are those of the stage that the root is placed on, so a root that a script moves or scales carries
+/// its clips along in them, as it does in the picture.
+TEST_P(ScreenGeometry, GlobalPointsFollowAMovedOrScaledRoot) {
+    const struct {
+        const char* change;
+        ActionBuilder script;
+        const char* rootPoint;
+    } kCases[] = {
+        {"moved", root.set("_x", onScreen(10)), "40,50"},
+        {"scaled", root.set("_xscale", root["_xscale"] * 2), "25,50"},
+    };
+    for (const auto& [change, script, rootPoint] : kCases) {
+        // Either way "a" covers x from 20 to 40 of the stage, and more when scaled.
+        Stage played(testMovie(), {onScreen(100), onScreen(100)});
+        played.frame();
+        played.run(script);
+        played.frame();
+        played.run({set("fromA", object({{"x", 0}, {"y", 0}})), a.call("localToGlobal", {var("fromA")}),
+                    set("toRoot", object({{"x", 50}, {"y", 50}})), root.call("globalToLocal", {var("toRoot")})});
+        const std::pair<Expr, std::string> rows[] = {
+            {var("fromA")["x"] + "," + var("fromA")["y"], "20,20"},
+            {var("toRoot")["x"] + "," + var("toRoot")["y"], rootPoint},
+            {hitsAt(a, 15, 25), "false,false"},
+            {hitsAt(a, 35, 25), "true,true"},
+        };
+        for (const auto& [question, answer] : rows) EXPECT_EQ(played.textOf(question), answer) << change;
+        EXPECT_EQ(played.colorAt(onScreen(15), onScreen(25)), 0U) << change;
+        EXPECT_EQ(played.colorAt(onScreen(35), onScreen(25)), kRed) << change;
+    }
+}
+
+/// The frame's script sees the clips where the timeline has just put them, however deep.
+TEST_P(ScreenGeometry, HitTestsSeeWhereTheTimelineHasJustPutAClip) {
+    MovieBuilder movie;
+    const Id box = movie.sprite(movie.box(kRed, 20, 20));
+    Timeline holder;
+    holder.place(1, box, {.name = "inner"}).showFrame();
+    const Expr inner = var("holder")["inner"];
+    movie.place(1, box, {.name = "a"}).place(2, movie.sprite(holder), {.name = "holder", .matrix = at(0, 50)});
+    movie.script(ActionBuilder{set("held", hitsAt(inner, 5, 55)), set("placed", hitsAt(a, 5, 5))}).showFrame();
+    movie.move(1, {.matrix = at(50, 0)}).move(2, {.matrix = at(50, 50)});
+    movie.script(ActionBuilder{set("carried", hitsAt(inner, 55, 55)), set("moved", hitsAt(a, 55, 5)),
+                               set("left", hitsAt(a, 5, 5)), stop()});
+    movie.showFrame();
+    Stage played(movie, {onScreen(100), onScreen(100)});
+    played.frame();
+    EXPECT_EQ(played.text("placed"), "true,true");
+    EXPECT_EQ(played.text("held"), "true,true");
+    played.frame();
+    EXPECT_EQ(played.text("moved"), "true,true");
+    EXPECT_EQ(played.text("left"), "false,false");
+    EXPECT_EQ(played.text("carried"), "true,true");
+}
+
+/// What a script has just attached and moved, the shape form of a hit test sees as well as the bounds form does.
+TEST_P(ScreenGeometry, ShapeHitTestsSeeWhereAScriptHasJustPutAClip) {
+    const Expr added = var("added");
+    stage.run({
+        root.call("attachMovie", {"Box", "added", 5}),
+        added.set("_x", 50),
+        added.set("_y", 50),
+        set("attached", hitsAt(added, 55, 55)),
+        a.set("_x", 40),
+        set("moved", hitsAt(a, 45, 25)),
+        set("left", hitsAt(a, 15, 25)),
+    });
+    expectAll({{var("attached"), "true,true"}, {var("moved"), "true,true"}, {var("left"), "false,false"}});
+}
+
+/// A hit test brings up to date only what it reads, so that its price does not grow with the clips elsewhere on the
+/// stage: 2,000 of them would otherwise make a few hundred questions use up a frame's turn.
+TEST(HitTests, PayForWhatTheyReadAndNotForTheRestOfTheStage) {
+    constexpr int kOthers = 2'000;
+    constexpr int kMoves = 20;
+    MovieBuilder movie(480, 800);
+    const Id box = movie.sprite(movie.box(kRed, 10, 10));
+    for (int i = 1; i <= kOthers; ++i) movie.place(i, box, {.matrix = at(i % 47 * 10, i / 47 * 10)});
+    movie.place(kOthers + 1, box, {.name = "a"});
+    movie.place(kOthers + 2, box, {.name = "b", .matrix = at(300, 300)});
+    Stage stage(movie);
+    stage.frame();
+    const Expr a = var("a");
+    const auto stepsOf = [&](const Expr& question) {
+        const ScriptTurn turn;
+        const int32_t before = ScriptTurn::budget().steps;
+        stage.run(forLoop("i", 0, kMoves, {a.set("_x", var("i") * 7), set("hit", question)}));
+        return (before - ScriptTurn::budget().steps) / kMoves;
+    };
+    const int32_t moveAlone = stepsOf(lit(true));
+    const std::pair<const char*, Expr> kForms[] = {
+        {"bounds", a.call("hitTest", {5, 5})},
+        {"shape", a.call("hitTest", {5, 5, true})},
+        {"target", a.call("hitTest", {var("b")})},
+    };
+    for (const auto& [form, question] : kForms) EXPECT_LT(stepsOf(question) - moveAlone, 100) << form;
 }
 
 TEST_F(DisplayClasses, ScriptsDrawAndClear) {
