@@ -183,7 +183,7 @@ bool liesPlainlyOnStage(const _ddDrawClip* clip) {
 }
 
 /// Brings the global matrices from the root down to the clip up to date. True when any of them was stale; the bounds
-/// of a clip whose matrix was are forgotten.
+/// and the reach of a clip whose matrix was are forgotten.
 bool updateMatricesAbove(_ddDrawClip* clip) {
     _ddDrawClip* parent = clip->parent.get();
     // The ceiling on the depth of the display tree bounds this recursion.
@@ -191,7 +191,7 @@ bool updateMatricesAbove(_ddDrawClip* clip) {
     const _ddMatrix global = parent ? ddMatrix_multiply(parent->globalMatrix, clip->matrix) : clip->matrix;
     if (!above && global == clip->globalMatrix) return false;
     clip->globalMatrix = global;
-    clip->bounds = ddInvalidRect;
+    clip->bounds = clip->reach = ddInvalidRect;
     return true;
 }
 
