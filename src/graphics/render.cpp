@@ -13,7 +13,7 @@ void bind(_ddRender* render, SkCanvas* canvas, SkBitmap* bitmap) {
     render->masks.clear();
     for (ddMaskOutlines& mask : render->outlines) {
         mask.covered.setEmpty();
-        mask.any = false;
+        mask.any = mask.unoutlined = false;
     }
     render->submitting = 0;
 }
@@ -105,13 +105,17 @@ void ddRender_addMaskOutline(_ddRender* render, const SkPath& outline) {
     SkCanvas_restore(render->canvas);
 }
 
+void ddRender_addUnoutlinedMaskPiece(_ddRender* render) {
+    if (render->submitting > 0) render->outlines[render->submitting - 1].unoutlined = true;
+}
+
 void ddRender_endSubmitMask(_ddRender* render) {
     if (render->submitting == 0) return;
     ddMaskOutlines& mask = render->outlines[--render->submitting];
-    // What the outlines cover lies within the clip already, with the clip's own soft edges.
-    if (mask.any) SkCanvas_clipRegion(render->canvas, mask.covered, SkRegion::Op::kReplace);
+    // What the outlines cover lies within the clip already, with the clip's own soft edges. Without any it is empty.
+    if (mask.any || !mask.unoutlined) SkCanvas_clipRegion(render->canvas, mask.covered, SkRegion::Op::kReplace);
     mask.covered.setEmpty();
-    mask.any = false;
+    mask.any = mask.unoutlined = false;
     render->submittingMask = render->submitting > 0;
 }
 

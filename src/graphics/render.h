@@ -20,8 +20,10 @@ struct ddMaskStack {};
 struct ddMaskOutlines {
     /// Each outline as far as the clip let it through, joined to the others.
     SkRegion covered;
-    /// A mask without any narrows nothing.
     bool any = false;
+    /// Whether a piece without an outline, such as a text field, was met. The union of no outline is empty, so a mask
+    /// without any hides everything, unless it has such a piece: then it narrows nothing.
+    bool unoutlined = false;
 };
 
 struct _ddRender {
@@ -71,12 +73,15 @@ void ddRender_ClipRect(_ddRender* render, const ddUpdateList* list);
 void ddRender_clear(_ddRender* render);
 void ddRender_clearRect(_ddRender* render, const _ddRect& rect);
 
-// A mask: begin, draw its shapes, end, draw what it masks, disable. It lets through what any of its shapes covers.
+// A mask: begin, draw its shapes, end, draw what it masks, disable. It lets through what any of its shapes covers, and
+// nothing when it has none.
 // A mask may be opened while another is being submitted: the shapes submitted to that one are then narrowed by it.
 
 void ddRender_beginSubmitMask(_ddRender* render);
 /// Adds a filled path, on the canvas's pixels, to the mask that is being submitted.
 void ddRender_addMaskOutline(_ddRender* render, const SkPath& outline);
+/// Tells the mask that is being submitted of a piece that has no outline to add.
+void ddRender_addUnoutlinedMaskPiece(_ddRender* render);
 void ddRender_endSubmitMask(_ddRender* render);
 /// Closes the innermost mask, if any.
 void ddRender_disableMask(_ddRender* render);

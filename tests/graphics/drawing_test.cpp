@@ -235,6 +235,46 @@ TEST_F(Drawing, AMaskOfSeveralShapesLetsThroughWhatAnyOfThemCovers) {
     EXPECT_EQ(render->canvas->getSaveCount(), 1);
 }
 
+TEST_F(Drawing, AMaskWithoutOutlinesHidesAllUnlessAPieceHasNone) {
+    TestShape left(dd_newSolidFill(kBlack), 0, 0, 20, 10);
+    const struct {
+        bool outlined;
+        bool unoutlined;
+        uint32_t inside;
+        uint32_t outside;
+    } kCases[] = {
+        {false, false, 0, 0},
+        {false, true, kRed, kRed},
+        {true, true, kRed, 0},
+        {true, false, kRed, 0},
+    };
+    for (const auto& expected : kCases) {
+        ddImage_clear(canvas.image(), 0);
+        ddRender_beginSubmitMask(render);
+        if (expected.unoutlined) ddRender_addUnoutlinedMaskPiece(render);
+        if (expected.outlined) draw(left);
+        ddRender_endSubmitMask(render);
+        fillCanvas(dd_newSolidFill(kRed));
+        const int index = static_cast<int>(&expected - kCases);
+        EXPECT_EQ(color(5, 5), expected.inside) << "row " << index;
+        EXPECT_EQ(color(45, 5), expected.outside) << "row " << index;
+        ddRender_disableMask(render);
+        EXPECT_EQ(render->canvas->getSaveCount(), 1);
+    }
+    // A piece without an outline counts for its own mask only.
+    ddImage_clear(canvas.image(), 0);
+    ddRender_beginSubmitMask(render);
+    ddRender_addUnoutlinedMaskPiece(render);
+    ddRender_beginSubmitMask(render);
+    ddRender_endSubmitMask(render);
+    ddRender_endSubmitMask(render);
+    fillCanvas(dd_newSolidFill(kRed));
+    EXPECT_EQ(color(5, 5), 0U);
+    ddRender_disableMask(render);
+    ddRender_disableMask(render);
+    EXPECT_EQ(render->canvas->getSaveCount(), 1);
+}
+
 TEST_F(Drawing, OnlyDirtyPixelsAreCleared) {
     ddImage_clear(canvas.image(), kRed);
     const ddUpdateList list{{ddInvalidRect, {px(-5), px(2.1), 0, px(1)}, dd_makePixelRect(60, 60, 99, 99)}};

@@ -310,7 +310,7 @@ TEST(Masks, NestInOneListAndEndAtTheirClipDepth) {
 /// Puts the content above the mask in the timeline, masked as a layer or by a script.
 void placeMasked(Timeline& timeline, Id mask, Id content, bool byScript) {
     if (!byScript) {
-        timeline.place(1, mask, {.clipDepth = 2}).place(2, content);
+        timeline.place(1, mask, {.name = "mask", .clipDepth = 2}).place(2, content);
         return;
     }
     timeline.place(1, mask, {.name = "mask"}).place(2, content, {.name = "content"});
@@ -351,6 +351,69 @@ TEST(Masks, OfSeveralPiecesLetThroughWhatAnyCoversAndNest) {
         if (const char* folder = std::getenv("QUILLBY_FRAMES")) {
             stage.writePng(std::string(folder) + "/masks" + std::to_string(index) + ".png");
         }
+    }
+}
+
+TEST(Masks, ThatHoldNothingHideAllUntilAScriptDrawsIntoThem) {
+    enum class Piece { Nothing, TextField, MadeByScript, Hidden };
+    const struct {
+        Piece piece;
+        bool byScript;
+        std::vector<uint32_t> before;
+        std::vector<uint32_t> drawn;
+    } kCases[] = {
+        {Piece::Nothing, false, {0, 0, 0}, {0, kRed, 0}},
+        {Piece::Nothing, true, {0, 0, 0}, {0, kRed, 0}},
+        {Piece::MadeByScript, true, {0, 0, 0}, {0, kRed, 0}},
+        // A text field has no outline, so a mask of one lets everything through.
+        {Piece::TextField, false, {kRed, kRed, kRed}, {0, kRed, 0}},
+        {Piece::TextField, true, {kRed, kRed, kRed}, {0, kRed, 0}},
+        // A mask that is hidden masks nothing, on a layer or by a script.
+        {Piece::Hidden, false, {kRed, kRed, kRed}, {kRed, kRed, kRed}},
+        {Piece::Hidden, true, {kRed, kRed, kRed}, {kRed, kRed, kRed}},
+    };
+    for (const auto& expected : kCases) {
+        MovieBuilder movie;
+        const Id content = movie.sprite(movie.box(kRed, 100, 20));
+        if (expected.piece == Piece::MadeByScript) {
+            movie.place(2, content, {.name = "content"});
+            movie.script(ActionBuilder{var("_root").call("createEmptyMovieClip", {"mask", 1}),
+                                       var("content").call("setMask", {var("mask")})});
+        } else {
+            const Id mask = expected.piece == Piece::Nothing  ? movie.sprite()
+                            : expected.piece == Piece::Hidden ? movie.sprite(movie.box(kBlack, 10, 10))
+                                                              : movie.sprite(movie.editText({.text = "Hi"}));
+            placeMasked(movie, mask, content, expected.byScript);
+            if (expected.piece == Piece::Hidden) movie.script(ActionBuilder{var("mask").set("_visible", false)});
+        }
+        Stage stage(movie);
+        const auto row = [&stage] {
+            return std::vector{stage.colorAt(10, 10), stage.colorAt(40, 10), stage.colorAt(90, 10)};
+        };
+        const int index = static_cast<int>(&expected - kCases);
+        const auto picture = [&stage, index](const char* when) {
+            if (const char* folder = std::getenv("QUILLBY_FRAMES")) {
+                stage.writePng(std::string(folder) + "/empty-mask" + std::to_string(index) + when + ".png");
+            }
+        };
+        for (int frame = 0; frame < 2; ++frame) {
+            stage.frame();
+            EXPECT_EQ(row(), expected.before) << "row " << index << ", frame " << frame;
+            EXPECT_EQ(stalePixels(stage), 0) << "row " << index << ", frame " << frame;
+        }
+        picture("-before");
+        const Expr drawing = var("mask");
+        stage.run({drawing.call("beginFill", {0, 100}), drawing.call("moveTo", {20, 0}),
+                   drawing.call("lineTo", {60, 0}), drawing.call("lineTo", {60, 20}), drawing.call("lineTo", {20, 20}),
+                   drawing.call("endFill")});
+        stage.frame();
+        EXPECT_EQ(row(), expected.drawn) << "row " << index;
+        EXPECT_EQ(stalePixels(stage), 0) << "row " << index;
+        picture("-drawn");
+        stage.run(drawing.call("clear"));
+        stage.frame();
+        EXPECT_EQ(row(), expected.before) << "row " << index << " cleared";
+        EXPECT_EQ(stalePixels(stage), 0) << "row " << index << " cleared";
     }
 }
 

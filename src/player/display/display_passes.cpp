@@ -159,7 +159,10 @@ void ddDisplayList_drawInImage(const ddDisplayList* list, const DrawTarget& targ
         masks.closeBelow(depth);
 
         // A mask is outlines only. Masks within it do not count, so neither can they form a cycle.
-        if (target.asMask && (isMask(drawable) || onlyPaints(drawable))) continue;
+        if (target.asMask && (isMask(drawable) || onlyPaints(drawable))) {
+            if (!isMask(drawable)) ddRender_addUnoutlinedMaskPiece(target.render);
+            continue;
+        }
         if (isMask(drawable)) {
             masks.open(drawable, matrix);
         } else if (!masks.hideAll() && ddUpdateList_intersectsRect(target.dirty, drawable->bounds)) {

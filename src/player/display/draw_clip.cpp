@@ -10,10 +10,10 @@
 
 namespace {
 
-/// The clip that masks this one, as long as that is on the stage.
+/// The clip that masks this one, as long as that is on the stage and shown. A hidden mask masks nothing.
 _ddDrawClip* maskOf(const _ddDrawClip* clip) {
     auto* mask = drawableAs<_ddDrawClip>(clip->mask.get());
-    return mask && ddDrawClip_isOnStage(mask) && !clip->cacheAsBitmap ? mask : nullptr;
+    return mask && ddDrawClip_isOnStage(mask) && ddDrawClip_isVisible(mask) && !clip->cacheAsBitmap ? mask : nullptr;
 }
 
 void noticeMaskChange(_ddDrawClip* clip) {

@@ -8,6 +8,9 @@
 namespace {
 
 constexpr char16_t kCarriageReturn = u'\r';
+constexpr char16_t kLineFeed = u'\n';
+
+constexpr bool isLineBreak(char16_t unit) { return unit == kCarriageReturn || unit == kLineFeed; }
 
 constexpr bool isWordCharacter(char16_t unit) { return unit > u' ' && unit <= u'~'; }
 
@@ -17,11 +20,12 @@ int ddDrawTextField_FindWordPositon(const TextLayout& layout, std::u16string_vie
     const int cellCount = static_cast<int>(layout.cells.size());
     int before = at - 1;
     for (; before >= 0 && isWordCharacter(text[before]); --before) {
-        // A word that fills its line is broken where it is.
-        if (layout.cells[cellCount - (at - before)].startsLine()) return -1;
+        // A word that fills its line is broken where it is. A font without a glyph for it leaves it no cell.
+        const int cell = cellCount - (at - before);
+        if (cell < 0 || layout.cells[cell].startsLine()) return -1;
     }
     if (before < 0) return at;
-    if (text[before] == kCarriageReturn) return -1;
+    if (isLineBreak(text[before])) return -1;
     // A comma does not start a line: it takes the character before it along.
     if (text[before] != u' ' && text[at] == u',' && before == at - 1) --before;
     return before == 0 ? -1 : at - before - 1;
@@ -37,8 +41,9 @@ public:
         layout_.lines = 1;
         layout_.widestLine = 0;
         for (int at = 0; at < std::ssize(text_); ++at) {
-            if (text_[at] == kCarriageReturn) {
-                addReturn(at);
+            if (isLineBreak(text_[at])) {
+                // CR LF is one break.
+                if (text_[at] == kCarriageReturn || at == 0 || text_[at - 1] != kCarriageReturn) addReturn(at);
             } else {
                 addCharacter(at);
             }
@@ -50,24 +55,21 @@ public:
 
 private:
     void addReturn(int at) {
-        const bool justWrapped = x_ == 0 && layout_.lines > 1 && text_[at - 1] != kCarriageReturn;
+        const bool justWrapped = x_ == 0 && layout_.lines > 1 && !isLineBreak(text_[at - 1]);
         if (!justWrapped) ++layout_.lines;
         afterReturn_ = true;
     }
 
     // Until the text is broken, a cell's line is the count of lines that it is on.
 
+    /// A character that the font cannot draw takes no room and gets no cell: the pen stays, and no line starts.
     void addCharacter(int at) {
         TextLayout::Cell cell{.lattice = dd_newFontLattice(rules_.font, rules_.textSize, text_[at]),
                               .position = x_,
                               .line = layout_.lines};
         const int advance = ddFontLattice_getGlyphAdvance(&cell.lattice);
+        if (advance <= 0) return;
         const bool afterReturn = std::exchange(afterReturn_, false);
-        if (advance <= 0) {
-            cell.position = x_ = 0;
-            layout_.cells.push_back(cell);
-            return;
-        }
         x_ = clampCoordinate(int64_t{x_} + advance);
         measureLine();
         if (afterReturn) {

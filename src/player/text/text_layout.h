@@ -12,7 +12,7 @@ struct TextLayout {
         /// From the start of its line.
         int position = 0;
         /// The line that it is drawn on, from 0. Every line that the layout counts takes one, also a line that no cell
-        /// starts, and so does every other cell that starts a line: one after a character without an advance.
+        /// starts.
         int line = 0;
 
         bool startsLine() const { return position == 0; }
@@ -30,7 +30,7 @@ struct LayoutRules {
     CFont* font;
     float textSize;
     int lineWidth;
-    /// Otherwise only CR breaks a line.
+    /// Otherwise only CR and LF break a line.
     bool wraps;
 };
 

@@ -76,6 +76,13 @@ TEST(TextLayout, BreaksLines) {
         {u"123\u00A3,", true, u"|123|\u00A3,", 2},
         {u"123456\r7", false, u"|123456|7", 2},
         {u"123456\r\r7", false, u"|123456||7", 3},
+        {u"1\n2\n3", true, u"|1|2|3", 3},
+        {u"1\r\n2\n\n3\n\r4", true, u"|1|2||3||4", 6},
+        {u"\n\n1\n", true, u"|||1", 4},
+        {u"1234 \n5", true, u"|1234|5", 2},
+        {u"1234 \r\n5", true, u"|1234|5", 2},
+        {u"123456\n7\r\n8", false, u"|123456|7|8", 3},
+        {u"\u00011\u00012\r\u00013", true, u"|12|3", 2},
     };
     for (const auto& expected : kCases) {
         TextLayout layout;
@@ -140,6 +147,11 @@ TEST(TextField, ShowsTheLinesOfEveryScrollAlsoEmptyOnes) {
         {"\r\rA", "-B"},
         {"A\rB\r\r", "2T-"},
         {"A\rB\r\rC", "2TB"},
+        // LF breaks a line as CR does, and CR LF breaks it once.
+        {"A\n\nB\n\nC\n\nD", "TBTBTB"},
+        {"\n\nA", "-B"},
+        {"A\r\nB\r\n\r\nC", "2TB"},
+        {"A\nB\nC", "22"},
     };
     for (const auto& expected : kCases) {
         Stage stage(movieWith({.bounds = {0, 0, 90, 24}, .wordWrap = true}));
@@ -158,6 +170,26 @@ TEST(TextField, ShowsTheLinesOfEveryScrollAlsoEmptyOnes) {
         }
         EXPECT_EQ(found, shown) << expected.text;
     }
+}
+
+TEST(TextField, ACharacterWithoutAGlyphTakesNoRoom) {
+    const struct {
+        const char* text;
+        const char* drawnAs;
+    } kCases[] = {
+        {"I\x01W", "IW"},
+        {"\x01I\x01", "I"},
+        {"I\r\x01W", "I\rW"},
+        {"W\x01\x01W\x01", "WW"},
+    };
+    const auto drawn = [](const char* text) {
+        Stage stage(movieWith({.bounds = {0, 0, 90, 24}, .wordWrap = true}));
+        stage.frame();
+        stage.run(t.set("text", text));
+        stage.frame();
+        return std::pair{inkOf(stage), stage.textOf(t["linenum"] + "," + t["maxscroll"])};
+    };
+    for (const auto& expected : kCases) EXPECT_EQ(drawn(expected.text), drawn(expected.drawnAs)) << expected.drawnAs;
 }
 
 TEST(TextField, MovesSidewaysAtOnePaceAtAnyScale) {
