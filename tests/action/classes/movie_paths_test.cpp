@@ -126,15 +126,16 @@ TEST_P(MoviePaths, SaveBitmapWritesOnlyARegularFileAndNeverWaitsForAPipeOrADevic
     };
     put(root + "old.png", std::vector<uint8_t>(3, 'x'));
     ASSERT_EQ(symlink("sub/linked.png", (root + "link.png").c_str()), 0);
-    // A pipe that someone reads and a terminal would take the picture.
+    // A pipe that someone reads would take the picture, and so would a terminal. Where the test cannot make one, as
+    // under ARM emulation, a device that swallows what it is given stands in for it.
     ASSERT_EQ(mkfifo((root + "read.png").c_str(), 0600), 0);
     const Descriptor reader(open((root + "read.png").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    ASSERT_GE(reader.get(), 0);
     const Descriptor terminal(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
-    ASSERT_TRUE(reader.get() >= 0 && terminal.get() >= 0);
-    ASSERT_TRUE(grantpt(terminal.get()) == 0 && unlockpt(terminal.get()) == 0);
-    const std::string device = ptsname(terminal.get());
+    const bool hasTerminal = terminal.get() >= 0 && grantpt(terminal.get()) == 0 && unlockpt(terminal.get()) == 0;
+    const std::string device = hasTerminal ? ptsname(terminal.get()) : "/dev/zero";
     // Keeps what is written to the terminal readable after a writer has closed it.
-    const Descriptor screen(open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    const Descriptor screen(hasTerminal ? open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC) : -1);
     // A pipe that nobody reads would hold a writer for good.
     ASSERT_EQ(mkfifo((root + "shot.png").c_str(), 0600), 0);
     ASSERT_EQ(symlink("shot.png", (root + "pipe.png").c_str()), 0);
@@ -148,7 +149,9 @@ TEST_P(MoviePaths, SaveBitmapWritesOnlyARegularFileAndNeverWaitsForAPipeOrADevic
             EXPECT_TRUE(isPicture(root + "old.png"));
             EXPECT_TRUE(isPicture(root + "sub/linked.png"));
             EXPECT_EQ(reader.waiting(), 0);
-            EXPECT_EQ(terminal.waiting(), 0);
+            if (hasTerminal) {
+                EXPECT_EQ(terminal.waiting(), 0);
+            }
         }
     }
 }
