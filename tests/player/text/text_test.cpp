@@ -37,6 +37,9 @@ MovieBuilder movieWith(const EditText& field) {
     return movie;
 }
 
+/// A wrapping field in which two lines of 12 pixels show at a time.
+MovieBuilder twoLineField() { return movieWith({.bounds = {0, 0, 90, 24}, .wordWrap = true}); }
+
 const Expr t = var("t");
 
 TEST(StaticText, AGlyphThatTheFontLacksLeavesTheOthersInPlace) {
@@ -114,7 +117,7 @@ TEST(TextField, IsAlignedAndStaysInsideItsBounds) {
 }
 
 TEST(TextField, ScrollsByLinesAndLeavesNothingBehind) {
-    Stage stage(movieWith({.bounds = {0, 0, 90, 24}, .wordWrap = true}));
+    Stage stage(twoLineField());
     stage.frame();
     stage.run({t.set("text", "WWWWWW\rI\rI\r"), t.set("textColor", static_cast<double>(kBlue))});
     stage.frame();
@@ -154,7 +157,7 @@ TEST(TextField, ShowsTheLinesOfEveryScrollAlsoEmptyOnes) {
         {"A\nB\nC", "22"},
     };
     for (const auto& expected : kCases) {
-        Stage stage(movieWith({.bounds = {0, 0, 90, 24}, .wordWrap = true}));
+        Stage stage(twoLineField());
         stage.frame();
         stage.run(t.set("text", expected.text));
         const std::string shown(expected.shown);
@@ -183,7 +186,7 @@ TEST(TextField, ACharacterWithoutAGlyphTakesNoRoom) {
         {"W\x01\x01W\x01", "WW"},
     };
     const auto drawn = [](const char* text) {
-        Stage stage(movieWith({.bounds = {0, 0, 90, 24}, .wordWrap = true}));
+        Stage stage(twoLineField());
         stage.frame();
         stage.run(t.set("text", text));
         stage.frame();
