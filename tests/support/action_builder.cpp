@@ -299,5 +299,11 @@ ActionBuilder setTarget(const std::string& path) { return ActionBuilder().op(Opc
 ActionBuilder loadMovie(const Expr& url, const Expr& target) {
     return pushing({url, target}).op(Opcode::GetURL2, {kGetURL2LoadsClip});
 }
+ActionBuilder getURL(const std::string& url, const std::string& target) {
+    Bytes payload = terminated(url);
+    const Bytes name = terminated(target);
+    payload.insert(payload.end(), name.begin(), name.end());
+    return ActionBuilder().op(Opcode::GetURL, payload);
+}
 
 }  // namespace script

@@ -228,5 +228,7 @@ ActionBuilder gotoAndStop(const Expr& frame);
 ActionBuilder setTarget(const std::string& path);
 /// GetURL2. An empty URL unloads the target.
 ActionBuilder loadMovie(const Expr& url, const Expr& target);
+/// GetURL, whose URL and target are constants, as loadMovieNum(url, 0) and unloadMovieNum(0) compile.
+ActionBuilder getURL(const std::string& url, const std::string& target);
 
 }  // namespace script

@@ -50,6 +50,18 @@ _ddRect popDragConstraint(_ddActionContext* context) {
     return constraint;
 }
 
+/// loadMovieNum(url, 0) and unloadMovieNum(0) name level 0 as a window: compilers write them without the clip flag, or
+/// with constant arguments as GetURL.
+bool namesLevelZero(const _ddActionValue& target) { return target.isString() && target.asText().view() == "_level0"; }
+
+/// A non-empty URL loads into the target, an empty one unloads it.
+void loadOrUnload(_ddActionContext* context, const _ddActionValue& url, _ddActionValue target) {
+    const bool unloads = url.asText().empty();
+    if (!unloads) ddActionContext_pushValue(context, url);
+    ddActionContext_pushValue(context, std::move(target));
+    ddAction_callClipMember(context, unloads ? ddActionMovieClip_unloadMovieG : ddActionMovieClip_loadMovieG);
+}
+
 }  // namespace
 
 void ddAction_callClipMember(_ddActionContext* context, NativeEntry member) {
@@ -131,18 +143,13 @@ void ddAction_doStartDrag(_ddActionContext* context) {
     }
 }
 
-/// loadMovieNum(url, 0) and unloadMovieNum(0) name level 0 as a window: compilers write them without the clip flag.
-bool namesLevelZeroAsWindow(uint8_t flags, const _ddActionValue& target) {
-    return flags == kGetURL2NamesWindow && target.isString() && target.asText().view() == "_level0";
+void ddAction_doGetURL(_ddActionContext* context, const _ddActionOpcode* record) {
+    if (namesLevelZero(record->value)) loadOrUnload(context, _ddActionValue(record->text), record->value);
 }
 
 void ddAction_doGetURL2(_ddActionContext* context, uint8_t flags) {
     _ddActionValue target = ddActionContext_popValue(context);
     const _ddActionValue url = ddActionContext_popValue(context);
-    if (!url.isString() || (flags != kGetURL2LoadsClip && !namesLevelZeroAsWindow(flags, target))) return;
-
-    const bool unloads = url.asText().empty();
-    if (!unloads) ddActionContext_pushValue(context, url);
-    ddActionContext_pushValue(context, std::move(target));
-    ddAction_callClipMember(context, unloads ? ddActionMovieClip_unloadMovieG : ddActionMovieClip_loadMovieG);
+    const bool acts = flags == kGetURL2LoadsClip || (flags == kGetURL2NamesWindow && namesLevelZero(target));
+    if (url.isString() && acts) loadOrUnload(context, url, std::move(target));
 }

@@ -25,6 +25,6 @@ void ddAction_doCloneSprite(_ddActionContext* context);
 void ddAction_doRemoveSprite(_ddActionContext* context);
 void ddAction_doStartDrag(_ddActionContext* context);
 
-/// A pet opens no pages.
-inline void ddAction_doGetURL(_ddActionContext*, const _ddActionOpcode*) {}
+/// A pet opens no pages. Both act on a load into "_level0" named as a window, and GetURL2 on one into a clip too.
+void ddAction_doGetURL(_ddActionContext* context, const _ddActionOpcode* record);
 void ddAction_doGetURL2(_ddActionContext* context, uint8_t flags);

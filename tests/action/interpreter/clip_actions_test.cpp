@@ -152,39 +152,43 @@ TEST_F(ClipActions, GetURL2IntoLevelZeroLoadsAndUnloadsTheRoot) {
     other.script(trace("new movie")).showFrame(7);
     const std::string path = folder.path("other.swf");
     other.save(path);
-    // loadMovieNum(url, 0) and unloadMovieNum(0) compile to GetURL2 without flags, into "_level0".
-    const auto levelZeroByNumber = [](const std::string& url) {
-        return ActionBuilder().pushAll({url, "_level0"}).op(GetURL2, {0});
+    using Form = std::function<ActionBuilder(const std::string& url, const std::string& target)>;
+    const Form withClipFlag = [](const std::string& url, const std::string& target) { return loadMovie(url, target); };
+    // loadMovieNum(url, 0) and unloadMovieNum(0) compile to GetURL2 without flags, into "_level0", and to GetURL when
+    // their arguments are constants.
+    const Form byNumber = [](const std::string& url, const std::string& target) {
+        return ActionBuilder().pushAll({url, target}).op(GetURL2, {0});
     };
-    const std::function<ActionBuilder(const std::string&)> loads[] = {
-        [](const std::string& url) { return loadMovie(url, "_level0"); },
-        [](const std::string& url) { return loadMovie(url, "_root"); },
-        levelZeroByNumber,
-    };
-    for (size_t form = 0; form < std::size(loads); ++form) {
-        SCOPED_TRACE(form);
+    const Form byConstants = getURL;
+    const Form nothing = [](const std::string&, const std::string&) { return ActionBuilder(); };
+
+    // What a load into the target and then an unload of it leave behind.
+    const auto outcome = [&](const Form& form, const std::string& target) {
         load(movieWithMc());
-        run({loads[form](path), trace("old script")});
+        run({form(path, target), trace("old script")});
         step();
-        EXPECT_THAT(takeTraces(), ElementsAre("new movie"));
-        EXPECT_EQ(eval(var("_totalframes")), "7");
-
-        const std::string frame = eval(var("_currentframe"));
-        run(loads[form](""));
+        Stage::Traces seen = takeTraces();
+        seen.push_back("frames " + eval(var("_totalframes")) + ", mc's " + eval(var("mc._totalframes")));
         step();
-        EXPECT_EQ(eval(var("_currentframe")), frame) << "the root no longer moves";
-        EXPECT_EQ(eval(var("_totalframes")), "7") << "and its picture stays";
-    }
+        seen.push_back("plays to " + eval(var("_currentframe")));
+        run(form("", target));
+        step();
+        step();
+        seen.push_back("then stands at " + eval(var("_currentframe")) + " of " + eval(var("_totalframes")));
+        return seen;
+    };
 
+    const Stage::Traces intoTheRoot = outcome(withClipFlag, "_level0");
+    ASSERT_THAT(intoTheRoot, ElementsAre("new movie", "frames 7, mc's null", "plays to 2", "then stands at 2 of 7"))
+        << "the root no longer moves, and its picture stays";
+    EXPECT_EQ(outcome(withClipFlag, "_root"), intoTheRoot);
+    const Stage::Traces untouched = outcome(nothing, "");
     // Without flags any other name is a window, which the engine does not open.
-    for (const char* window : {"_root", "_level00", "_blank", "mc"}) {
-        SCOPED_TRACE(window);
-        load(movieWithMc());
-        const std::string frames = eval(var("_totalframes"));
-        run(ActionBuilder().pushAll({path, window}).op(GetURL2, {0}));
-        step();
-        EXPECT_EQ(eval(var("_totalframes")), frames);
-        EXPECT_EQ(eval(var("mc._totalframes")), "4");
+    for (const char* target : {"_level0", "_root", "_level00", "_level1", "_blank", "mc", "window", ""}) {
+        SCOPED_TRACE(target);
+        const Stage::Traces expected = std::string_view(target) == "_level0" ? intoTheRoot : untouched;
+        EXPECT_EQ(outcome(byNumber, target), expected);
+        EXPECT_EQ(outcome(byConstants, target), expected);
     }
 }
 
