@@ -1,5 +1,7 @@
 #include "foundation/movie_path.h"
 
+#include <algorithm>
+
 #include "foundation/file_system.h"
 
 namespace {
@@ -20,23 +22,29 @@ bool climbsAboveItsStart(std::string_view path) {
     return false;
 }
 
-/// The file system sees a path only up to its first 0.
-std::string_view asOpened(std::string_view path) { return path.substr(0, path.find('\0')); }
+bool hasText(const MallocText& text) { return text && *text.get() != '\0'; }
 
-}  // namespace
-
-std::string joinedToRoot(std::string_view relative) {
-    const MallocText root = PetFileSystem::GetCurrentPath();
-    std::string joined(root ? root.get() : "");
+std::string joined(const MallocText& root, std::string_view relative) {
+    std::string joined(hasText(root) ? root.get() : "");
     // A root without its final separator still names a folder, not the start of a file's name.
     if (!joined.empty() && !joined.ends_with('/') && !relative.starts_with('/')) joined += '/';
     return joined.append(relative);
 }
 
+/// The file system sees a path only up to its first 0.
+std::string_view asOpened(std::string_view path) { return path.substr(0, path.find('\0')); }
+
+}  // namespace
+
+std::string joinedToRoot(std::string_view relative) { return joined(PetFileSystem::GetCurrentPath(), relative); }
+
 std::optional<std::string> pathBelowRoot(std::string_view relative) {
     relative = asOpened(relative);
     if (climbsAboveItsStart(relative)) return std::nullopt;
-    return joinedToRoot(relative);
+    const MallocText root = PetFileSystem::GetCurrentPath();
+    // Without a root the path leads into the working folder, so it must not start at the top of the file system.
+    if (!hasText(root)) relative.remove_prefix(std::min(relative.find_first_not_of('/'), relative.size()));
+    return joined(root, relative);
 }
 
 std::optional<std::string> pathOfMovieFile(std::string_view path) {

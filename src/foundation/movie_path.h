@@ -11,7 +11,8 @@
 std::string joinedToRoot(std::string_view relative);
 
 /// The host's root path joined to `relative` as joinedToRoot joins them; `relative` is taken as relative even when it
-/// starts with a separator. None when its ".." segments climb above the root.
+/// starts with a separator. Without a root from the host it leads into the working folder. None when its ".."
+/// segments climb above the root.
 std::optional<std::string> pathBelowRoot(std::string_view relative);
 
 /// An absolute path as it is given; any other as pathBelowRoot makes it.

@@ -149,7 +149,11 @@ bool ASDownloader::dropEnded(std::string_view id) {
     return true;
 }
 
-bool ASDownloader::ContinueDownload(std::string_view id) { return Find(id) != nullptr || dropEnded(id); }
+bool ASDownloader::ContinueDownload(std::string_view id) {
+    if (!Find(id) && !dropEnded(id)) return false;
+    forgetCallBack(id);
+    return true;
+}
 
 bool ASDownloader::CancelDownload(std::string_view id) {
     const CActionObserver* observer = Find(id);

@@ -79,7 +79,8 @@ public:
     bool IsDone(std::string_view id) const;
     /// Also lets go of the callback of a download that is done and dropped. False for an unknown id.
     bool CancelDownload(std::string_view id);
-    /// True for a download that is known, or done and dropped; the caller lets go of its callback.
+    /// Lets go of the callback of a download that is known, or done and dropped, wherever it is kept. False for an
+    /// unknown id.
     bool ContinueDownload(std::string_view id);
 
 private:

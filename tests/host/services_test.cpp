@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <atomic>
+#include <filesystem>
 #include <future>
 #include <regex>
 #include <set>
@@ -314,23 +315,44 @@ TEST_F(Services, EachFunctionReachesItsHostMethodAndSurvivesOneThatThrows) {
     EXPECT_EQ(engine.host.liveLocalReferences(), references);
 }
 
-TEST_F(Services, TheWallpaperLiesBelowTheRootWhetherOrNotTheRootEndsInASeparator) {
+TEST_F(Services, TheWallpaperLiesBelowTheRootOrWithoutOneInTheWorkingFolder) {
     engine.host.answer("setWallPaperFromFlash", true);
     start(on("wallpaper", report({call("changeWallpaper", {var("id")})})));
-    // Null for a path that is refused.
+    // Where each path leads below the root; null for a path that is refused. A path is relative even when it starts
+    // with a separator.
     const std::pair<const char*, const char*> cases[] = {
-        {"w", "root/w"},   {"sub/../w", "root/sub/../w"}, {"./w", "root/./w"},
-        {"../w", nullptr}, {"sub/../../w", nullptr},      {"../root/w", nullptr},
+        {"w", "w"},
+        {"sub/../w", "w"},
+        {"./w", "w"},
+        {"/w", "w"},
+        {"//etc/passwd", "etc/passwd"},
+        {"/sub/./w", "sub/w"},
+        {"../w", nullptr},
+        {"sub/../../w", nullptr},
+        {"../root/w", nullptr},
+        {"/../w", nullptr},
     };
-    for (const char* root : {"root/", "root"}) {
-        engine.host.answer("getRootPath", root);
-        for (const auto& [path, whole] : cases) {
-            SCOPED_TRACE(root + std::string(" ") + path);
+    // How the host answers for its root, and the folder that it stands for: none is the working folder.
+    const std::pair<std::function<void()>, const char*> roots[] = {
+        {[&] { engine.host.answer("getRootPath", "root/"); }, "root"},
+        {[&] { engine.host.answer("getRootPath", "root"); }, "root"},
+        {[&] { engine.host.answer("getRootPath", nullptr); }, ""},
+        {[&] { engine.host.answer("getRootPath", ""); }, ""},
+        {[&] { engine.host.throwFrom("getRootPath"); }, ""},
+    };
+    for (const auto& [answerRoot, folder] : roots) {
+        answerRoot();
+        for (const auto& [path, place] : cases) {
+            SCOPED_TRACE(std::string(folder) + " " + path);
             engine.callBack("wallpaper", {hostValue("StringAction", {path})});
             engine.settle();
-            const Texts shown = engine.host.log("setWallPaperFromFlash");
-            EXPECT_THAT(heard(), ElementsAre(whole ? "1" : "undefined"));
-            EXPECT_EQ(shown, whole ? Texts{R"(setWallPaperFromFlash(")" + std::string(whole) + "\")"} : Texts{});
+            const std::vector<HostCall> shown = engine.host.calls("setWallPaperFromFlash");
+            EXPECT_THAT(heard(), ElementsAre(place ? "1" : "undefined"));
+            ASSERT_THAT(shown, SizeIs(place ? 1 : 0));
+            if (!place) continue;
+            const std::string whole = shown[0].arguments[0].text();
+            EXPECT_FALSE(whole.starts_with('/')) << whole;
+            EXPECT_EQ(std::filesystem::path(whole).lexically_normal(), std::filesystem::path(folder) / place) << whole;
         }
     }
 }
@@ -625,6 +647,40 @@ TEST_F(Transfers, CancelAndContinueSilenceOnlyTheirOwnDownload) {
     run("again");
     download("c", kFinished);
     EXPECT_THAT(heard(), ElementsAre("d 1 1 0"));
+}
+
+TEST_F(Transfers, AnotherMovieLetsGoOfACallBackAsItsOwnerWould) {
+    // The owner sets itself aside once its download has ended. Then it or the next movie lets go of the download, and
+    // the owner, back again, cancels it.
+    const Expr id = var("_root")["download"];
+    for (const bool cleared : {false, true}) {
+        for (const bool byOwner : {true, false}) {
+            for (const char* letGo : {"cancelDownload", "continueDownload"}) {
+                SCOPED_TRACE(testing::Message() << (cleared ? "cleared, " : "ended, ") << letGo
+                                                << (byOwner ? " by the owner" : " by the next movie"));
+                start({set("download", call("downloadFile", {"u", "p", 1, reporter("d")})), report({id}),
+                       on("letGo", call(letGo, {id})), on("cancel", call("cancelDownload", {id})),
+                       on("aside", call("pauseMovie"))});
+                const Texts started = heard();
+                ASSERT_THAT(started, ElementsAre(Like("downid_*")));
+                download("p", kFinished);
+                ASSERT_THAT(heard(), ElementsAre("d 1 1 0"));
+                run("aside");
+                ASSERT_TRUE(engine.waitUntil([] { return !CFlashEngine::GetInstance()->IsLoaded(); }));
+
+                start({on("letGo", call(letGo, {var("id")})), on("clear", call("uploadFile", {"u", "f", null()})),
+                       on("back", call("resumeMovie"))});
+                if (cleared) run("clear");
+                if (!byOwner) run("letGo", started[0]);
+                run("back");
+                ASSERT_TRUE(engine.waitUntil([] { return CFlashEngine::GetInstance()->IsExistCallBack("aside"); }));
+                if (byOwner) run("letGo");
+                run("cancel");
+                EXPECT_FALSE(CFlashEngine::GetInstance()->IsExistCallBack(started[0]));
+                EXPECT_THAT(run(started[0].c_str(), "late"), IsEmpty());
+            }
+        }
+    }
 }
 
 TEST_F(Transfers, AnImmediateAnswerIsHeardAndARefusedDownloadStaysUnfinished) {

@@ -49,6 +49,6 @@ _ddActionValue CancelDownload(const ExternArgs& args) {
 }
 
 _ddActionValue ContinueDownload(const ExternArgs& args) {
-    const bool known = ASDownloader::GetInstance()->ContinueDownload(args[0].asText());
-    return known ? setCallBack(args.stringAt(0), ddNullValue, args.self()) : ddNullValue;
+    ASDownloader::GetInstance()->ContinueDownload(args[0].asText());
+    return ddNullValue;
 }

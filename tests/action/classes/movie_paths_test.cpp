@@ -1,5 +1,6 @@
 // The files that "saveBitmap", "loadSound" and a "loadMovie" into the root open themselves: a relative path leads below
-// the host's root path, and one that climbs above it reaches nothing.
+// the host's root path, or into the working folder when the host has none, and one that climbs above it reaches
+// nothing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
@@ -60,13 +61,26 @@ private:
     const int descriptor_;
 };
 
-/// The host's root path is the folder "movie" in the scratch folder, as the host gives it: with or without a final
-/// separator.
-class MoviePaths : public testing::TestWithParam<const char*> {
+/// How the host answers for its root path: the folder "movie" in the scratch folder, with or without a final separator,
+/// or with no root at all, for which that folder is made the working folder. Every path leads to the same file then.
+enum class RootAnswer { kWithSeparator, kWithoutSeparator, kNull, kEmpty, kThrown };
+
+class MoviePaths : public testing::TestWithParam<RootAnswer> {
 protected:
     MoviePaths() {
         fs::create_directories(root + "sub");
-        host.answer("getRootPath", folder.path(GetParam()));
+        switch (GetParam()) {
+            case RootAnswer::kWithSeparator: host.answer("getRootPath", folder.path("movie/")); return;
+            case RootAnswer::kWithoutSeparator: host.answer("getRootPath", folder.path("movie")); return;
+            case RootAnswer::kNull: host.answer("getRootPath", nullptr); break;
+            case RootAnswer::kEmpty: host.answer("getRootPath", ""); break;
+            case RootAnswer::kThrown: host.throwFrom("getRootPath"); break;
+        }
+        workingFolder = fs::current_path();
+        fs::current_path(root);
+    }
+    ~MoviePaths() override {
+        if (workingFolder) fs::current_path(*workingFolder);
     }
 
     /// The path with the name of the case in it.
@@ -109,6 +123,8 @@ protected:
     /// An absolute path, beside the root.
     const std::string absolute = folder.path("NAME");
     const Expr self = var("_root");
+    /// The one that the test found, while it works in the root.
+    std::optional<fs::path> workingFolder;
 };
 
 TEST_P(MoviePaths, SaveBitmapWritesOnlyBelowTheRootOrWhereAnAbsolutePathSays) {
@@ -171,6 +187,11 @@ TEST_P(MoviePaths, LoadSoundReadsOnlyBelowTheRootAndARefusalIsLikeAMissingFile) 
         EXPECT_EQ(stage.player()->soundMixer->playingSounds.size(), belowRoot ? 1U : 0U);
         stage.run(s.call("stop"));
     });
+    // An absolute path is taken below the root, so the file that it names beside the root is not found.
+    const std::string beside = pathOf({absolute, false}, "tone.mp3");
+    put(beside, kTone440.bytes());
+    stage.run({s.call("loadSound", {beside, true}), s.call("start")});
+    EXPECT_EQ(stage.player()->soundMixer->playingSounds.size(), 0U);
 }
 
 TEST_P(MoviePaths, ARootLoadReadsOnlyBelowTheRootAndARefusalKeepsThePlayingMovie) {
@@ -178,9 +199,10 @@ TEST_P(MoviePaths, ARootLoadReadsOnlyBelowTheRootAndARefusalKeepsThePlayingMovie
     green.place(1, green.box(kGreen, 100, 100));
     forEachCase({{absolute, true}}, "green", ".swf", [&](const std::string& path, bool belowRoot) {
         put(targetOf(path), green.bytes());
-        // As _root's member, and as loadMovieNum(path, 0) compiles.
-        for (const ActionBuilder& load : {ActionBuilder(self.call("loadMovie", {path})),
-                                          ActionBuilder().pushAll({path, "_level0"}).op(Opcode::GetURL2, {0})}) {
+        // As _root's member, and as loadMovieNum(path, 0) compiles: with a path that is computed or a constant one.
+        for (const ActionBuilder& load :
+             {ActionBuilder(self.call("loadMovie", {path})),
+              ActionBuilder().pushAll({path, "_level0"}).op(Opcode::GetURL2, {0}), getURL(path, "_level0")}) {
             MovieBuilder red(100, 100, 100);
             red.place(1, red.box(kRed, 100, 100)).showFrame(100);
             Stage stage(red);
@@ -193,6 +215,14 @@ TEST_P(MoviePaths, ARootLoadReadsOnlyBelowTheRootAndARefusalKeepsThePlayingMovie
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Roots, MoviePaths, testing::Values("movie/", "movie"));
+std::string nameOf(const testing::TestParamInfo<RootAnswer>& info) {
+    constexpr const char* kNames[] = {"WithSeparator", "WithoutSeparator", "Null", "Empty", "Thrown"};
+    return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Roots, MoviePaths,
+                         testing::Values(RootAnswer::kWithSeparator, RootAnswer::kWithoutSeparator, RootAnswer::kNull,
+                                         RootAnswer::kEmpty, RootAnswer::kThrown),
+                         nameOf);
 
 }  // namespace
