@@ -171,17 +171,28 @@ int Array_partition(Order& order, int low, int high, int64_t direction, Compare&
     return low;
 }
 
-/// Movies see where this very algorithm leaves equal elements, and which pairs it gives a compare function.
+/// Movies see where this very algorithm leaves equal elements, and which pairs it gives a compare function. A range
+/// whose pivot lands at its top is sorted again. Only a compare function that never answers 0 lands there twice in a
+/// row: the pivot then stays at the top and the rest of the range is sorted, so that every sort ends.
 template <class Compare>
 Order Array_quickSort(int count, int direction, Compare compare) {
+    struct Range {
+        int low;
+        int high;
+        bool landedAtTop;
+    };
     Order order = givenOrder(count);
-    std::vector<std::pair<int, int>> ranges{{0, count - 1}};
+    std::vector<Range> ranges{{0, count - 1, false}};
     while (!ranges.empty() && !ScriptTurn::exhausted()) {
-        const auto [low, high] = ranges.back();
+        const auto [low, high, landedAtTop] = ranges.back();
         ranges.pop_back();
         const int middle = Array_partition(order, low, high, direction, compare);
-        if (middle + 1 < high) ranges.emplace_back(middle + 1, high);
-        if (low < middle) ranges.emplace_back(low, middle);
+        if (middle + 1 < high) ranges.push_back({middle + 1, high, false});
+        if (middle == high && landedAtTop) {
+            if (low < high - 1) ranges.push_back({low, high - 1, false});
+        } else if (low < middle) {
+            ranges.push_back({low, middle, middle == high});
+        }
     }
     return order;
 }

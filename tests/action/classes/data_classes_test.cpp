@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
+#include <numeric>
 #include <random>
 
 #include "action/object_model_fixture.h"
@@ -124,6 +126,146 @@ TEST_F(ArrayClass, LeavesEqualElementsWhereThePartitionDoes) {
     }
 }
 
+/// The quicksort of "sort" and "sortOn" as movies know it, over the indexes of elements, for a comparison that answers
+/// 0 for equal elements: the order in which it leaves them, and the pairs (element, pivot) that it compares.
+class PartQuickSort {
+public:
+    /// `compare` answers -1, 0 or 1; `direction` is -1 for a descending order.
+    PartQuickSort(int count, int direction, std::function<int(int, int)> compare)
+        : order(count), direction_(direction), compare_(std::move(compare)) {
+        std::iota(order.begin(), order.end(), 0);
+        sort(0, count - 1);
+    }
+
+    std::vector<int> order;
+    std::vector<std::pair<int, int>> compared;
+
+private:
+    void sort(int low, int high) {
+        if (low >= high) return;
+        const int middle = partition(low, high);
+        sort(low, middle);
+        sort(middle + 1, high);
+    }
+
+    int partition(int low, int high) {
+        const int pivot = order[low];
+        while (low < high) {
+            while (low < high && !(compare(order[high], pivot) < 0)) --high;
+            order[low] = order[high];
+            order[high] = pivot;
+            while (low < high && !(compare(order[low], pivot) > 0)) ++low;
+            order[high] = order[low];
+            order[low] = pivot;
+        }
+        return low;
+    }
+
+    int compare(int element, int pivot) {
+        compared.emplace_back(element, pivot);
+        return direction_ * compare_(element, pivot);
+    }
+
+    const int direction_;
+    const std::function<int(int, int)> compare_;
+};
+
+int signOf(int number) { return (number > 0) - (number < 0); }
+
+std::string listOf(const std::vector<int>& numbers) {
+    std::string list;
+    for (const int number : numbers) list += (list.empty() ? "" : ", ") + std::to_string(number);
+    return '[' + list + ']';
+}
+
+TEST_F(ArrayClass, ACompareFunctionSeesThePairsOfThePartitionAndAnyAnswersEndTheSort) {
+    const Expr x = var("x");
+    const Expr y = var("y");
+    const Expr log = var("_global")["log"];
+    const auto logged = [&](const ActionBuilder& answer) {
+        return function({"x", "y"}, {log.call("push", {x, y}), answer});
+    };
+    const struct {
+        Expr function;
+        std::function<int(int, int)> twin;
+    } consistent[] = {
+        {logged(ret(x - y)), [](int a, int b) { return signOf(a - b); }},
+        {logged(ret(x % 3 - y % 3)), [](int a, int b) { return signOf(a % 3 - b % 3); }},
+        {logged(when(x < y, ret(-1), when(x > y, ret(1), ret(0)))), [](int a, int b) { return signOf(a - b); }},
+    };
+    // As movies write a sort: equal elements answer -1, or 1.
+    const Expr neverEqual[] = {logged(when(x > y, ret(1), ret(-1))), logged(when(x < y, ret(-1), ret(1)))};
+
+    run({set("a", array({1, 3, 1})), var("_global").set("log", array())});
+    EXPECT_EQ(eval(array({a.call("sort", {neverEqual[0]}), "went on"})), "[null, 'went on']");
+    EXPECT_EQ(eval(a), "[1, 1, 3]");
+
+    std::minstd_rand random(25);
+    for (int round = 0; round < 150; ++round) {
+        std::vector<int> numbers(2 + random() % 12);
+        for (int& number : numbers) number = static_cast<int>(random() % (2 + round % 6));
+        const int options = round & 2;
+        const int direction = options ? -1 : 1;
+        SCOPED_TRACE(listOf(numbers) + (options ? " descending" : ""));
+        const auto fill = [&] {
+            const Ref<ddActionArray> list = newList("a");
+            for (const int number : numbers) ddActionArray_append(list.get(), dd_newActionValue_int(number));
+            run(var("_global").set("log", array()));
+            return list;
+        };
+
+        for (const auto& compare : consistent) {
+            fill();
+            ASSERT_EQ(eval(a.call("sort", {compare.function, options})), "null");
+            const PartQuickSort part(static_cast<int>(numbers.size()), direction,
+                                     [&](int e, int p) { return compare.twin(numbers[e], numbers[p]); });
+            std::vector<int> pairs;
+            for (const auto& [element, pivot] : part.compared)
+                pairs.insert(pairs.end(), {numbers[element], numbers[pivot]});
+            std::vector<int> sorted;
+            for (const int index : part.order) sorted.push_back(numbers[index]);
+            EXPECT_EQ(eval(log), listOf(pairs));
+            EXPECT_EQ(eval(a), listOf(sorted));
+        }
+        for (const Expr& function : neverEqual) {
+            const Ref<ddActionArray> list = fill();
+            ASSERT_EQ(eval(array({a.call("sort", {function, options}), "went on"})), "[null, 'went on']");
+            std::vector<int> sorted;
+            for (const _ddActionValue& element : list->elements) sorted.push_back(element.asInt());
+            EXPECT_TRUE(std::is_permutation(sorted.begin(), sorted.end(), numbers.begin(), numbers.end()));
+            if (direction < 0) std::reverse(sorted.begin(), sorted.end());
+            EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end())) << listOf(sorted);
+        }
+    }
+}
+
+TEST_F(ArrayClass, SortOnLeavesElementsWhereThePartitionDoes) {
+    std::minstd_rand random(26);
+    for (int round = 0; round < 200; ++round) {
+        // As text, 10 comes before 5.
+        std::vector<std::pair<int, int>> fields(2 + random() % 12);
+        Exprs items;
+        for (auto& [n, m] : fields) {
+            n = static_cast<int>(random() % (2 + round % 5));
+            m = static_cast<int>(random() % 3) * 5;
+            items.push_back(object({{"n", n}, {"m", m}}));
+        }
+        const int options = 8 | (round & 2) | (round & 4 ? 16 : 0);
+        const bool byBoth = round & 8;
+        SCOPED_TRACE(testing::Message() << "round " << round << ", options " << options);
+        const auto compareField = [&](int a, int b) {
+            return options & 16 ? signOf(a - b) : signOf(std::to_string(a).compare(std::to_string(b)));
+        };
+        const PartQuickSort part(static_cast<int>(fields.size()), options & 2 ? -1 : 1, [&](int a, int b) {
+            const int byN = compareField(fields[a].first, fields[b].first);
+            return byN != 0 || !byBoth ? byN : compareField(fields[a].second, fields[b].second);
+        });
+        run(set("a", array(items)));
+        const Expr names = byBoth ? array({"n", "m"}) : Expr("n");
+        EXPECT_EQ(eval(a.call("sortOn", {names, options})), listOf(part.order));
+    }
+}
+
 TEST_F(ArrayClass, SortsLongOrderedInputWithinOneTurn) {
     const Ref<ddActionArray> list = newList("a");
     for (int i = 0; i < 50'000; ++i) ddActionArray_append(list.get(), dd_newActionValue_int(i));
@@ -150,7 +292,7 @@ TEST_F(ArrayClass, SurvivesCallbacksThatChangeItOrNeverAgree) {
     EXPECT_EQ(eval(a.call("join")), "'x'");
 
     run(a.call("push", {2, 1}));
-    EXPECT_TRUE(usesUpTheTurn(a.call("sort", {var("Math")["exp"], 2})));
+    EXPECT_FALSE(usesUpTheTurn(a.call("sort", {var("Math")["exp"], 2})));
 }
 
 TEST_F(ArrayClass, EndsAWalkOverItself) {
