@@ -196,10 +196,35 @@ MovieBuilder reachingHitAreas() {
     return movie;
 }
 
+/// Loads and unloads as loadMovieNum and unloadMovieNum write them with constant arguments, with targets that open
+/// nothing before them, and sorts whose compare function never answers 0 for equal elements.
+MovieBuilder levelZeroByConstants() {
+    MovieBuilder movie(32, 32);
+    movie.place(1, movie.box(kRed, 16, 16), {.name = "box"});
+    const Expr x = var("x");
+    const Expr y = var("y");
+    const Expr list = var("list");
+    movie.script(ActionBuilder{
+        set("list", array({1, 3, 1, 2, 2, 3})),
+        list.call("sort", {function({"x", "y"}, when(x > y, ret(1), ret(-1)))}),
+        list.call("sort", {function({"x", "y"}, when(x < y, ret(-1), ret(1))), 2}),
+        set("items", array({object({{"y", 2}}), object({{"y", 1}}), object({{"y", 2}})})),
+        var("items").call("sortOn", {"y", 16}),
+        getURL("child.swf", "_blank"),
+        getURL("child.swf", "_level1"),
+        getURL("", "_root"),
+    });
+    movie.showFrame();
+    movie.script(getURL("../child.swf", "_level0")).showFrame();
+    movie.script(getURL("child.swf", "_level0")).showFrame();
+    movie.script(getURL("", "_level0")).showFrame();
+    return movie;
+}
+
 std::vector<Bytes> seeds() {
     std::vector<Bytes> files;
     for (const MovieBuilder& movie : {pictures(), shapes(), texts(), buttonsAndEvents(), sounds(), halfSizeStage(),
-                                      reachingHitAreas(), furnishedMovie()}) {
+                                      reachingHitAreas(), levelZeroByConstants(), furnishedMovie()}) {
         files.push_back(movie.bytes());
     }
     for (const Packing packing : {Packing::Compressed, Packing::Scrambled, Packing::ScrambledAndCompressed}) {

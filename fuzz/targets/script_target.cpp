@@ -91,6 +91,13 @@ std::vector<ActionBuilder> recipes() {
         {clip.call("setMask", {root}), other.call("setMask", {clip}), clip.call("hitTest", {20, 20}),
          var("button").set("_width", 30), set("x", var("button")["_xscale"]), clip.call("globalToLocal", {var("o")}),
          other.call("localToGlobal", {var("o")}), clip.call("hitTest", {20, 20, true})},
+        // Sorts whose compare function never answers 0, as movies write them, and loadMovieNum and unloadMovieNum with
+        // constant arguments.
+        {set("t", array({1, 3, 1, 2, 2})),
+         var("t").call("sort", {function({"x", "y"}, when(var("x") > var("y"), ret(1), ret(-1)))}),
+         var("t").call("sort", {function({"x", "y"}, when(var("x") < var("y"), ret(-1), ret(1))), 2}),
+         var("a").call("sort", {function({"x", "y"}, ret(-1)), 8}), getURL("child.swf", "_level0"),
+         getURL("", "_level0")},
     };
 }
 
