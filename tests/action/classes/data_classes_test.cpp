@@ -128,10 +128,10 @@ TEST_F(ArrayClass, LeavesEqualElementsWhereThePartitionDoes) {
 
 /// The quicksort of "sort" and "sortOn" as movies know it, over the indexes of elements, for a comparison that answers
 /// 0 for equal elements: the order in which it leaves them, and the pairs (element, pivot) that it compares.
-class PartQuickSort {
+class MoviesQuickSort {
 public:
     /// `compare` answers -1, 0 or 1; `direction` is -1 for a descending order.
-    PartQuickSort(int count, int direction, std::function<int(int, int)> compare)
+    MoviesQuickSort(int count, int direction, std::function<int(int, int)> compare)
         : order(count), direction_(direction), compare_(std::move(compare)) {
         std::iota(order.begin(), order.end(), 0);
         sort(0, count - 1);
@@ -217,13 +217,13 @@ TEST_F(ArrayClass, ACompareFunctionSeesThePairsOfThePartitionAndAnyAnswersEndThe
         for (const auto& compare : consistent) {
             fill();
             ASSERT_EQ(eval(a.call("sort", {compare.function, options})), "null");
-            const PartQuickSort part(static_cast<int>(numbers.size()), direction,
-                                     [&](int e, int p) { return compare.twin(numbers[e], numbers[p]); });
+            const MoviesQuickSort reference(static_cast<int>(numbers.size()), direction,
+                                            [&](int e, int p) { return compare.twin(numbers[e], numbers[p]); });
             std::vector<int> pairs;
-            for (const auto& [element, pivot] : part.compared)
+            for (const auto& [element, pivot] : reference.compared)
                 pairs.insert(pairs.end(), {numbers[element], numbers[pivot]});
             std::vector<int> sorted;
-            for (const int index : part.order) sorted.push_back(numbers[index]);
+            for (const int index : reference.order) sorted.push_back(numbers[index]);
             EXPECT_EQ(eval(log), listOf(pairs));
             EXPECT_EQ(eval(a), listOf(sorted));
         }
@@ -256,13 +256,13 @@ TEST_F(ArrayClass, SortOnLeavesElementsWhereThePartitionDoes) {
         const auto compareField = [&](int a, int b) {
             return options & 16 ? signOf(a - b) : signOf(std::to_string(a).compare(std::to_string(b)));
         };
-        const PartQuickSort part(static_cast<int>(fields.size()), options & 2 ? -1 : 1, [&](int a, int b) {
+        const MoviesQuickSort reference(static_cast<int>(fields.size()), options & 2 ? -1 : 1, [&](int a, int b) {
             const int byN = compareField(fields[a].first, fields[b].first);
             return byN != 0 || !byBoth ? byN : compareField(fields[a].second, fields[b].second);
         });
         run(set("a", array(items)));
         const Expr names = byBoth ? array({"n", "m"}) : Expr("n");
-        EXPECT_EQ(eval(a.call("sortOn", {names, options})), listOf(part.order));
+        EXPECT_EQ(eval(a.call("sortOn", {names, options})), listOf(reference.order));
     }
 }
 
