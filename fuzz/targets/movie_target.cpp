@@ -221,10 +221,58 @@ MovieBuilder levelZeroByConstants() {
     return movie;
 }
 
+/// Fields whose texts have characters without a glyph next to line breaks, next to spaces that wrap and after lines
+/// that fill the field, in fields that wrap and fields that do not, while scripts ask for their lines and widths.
+MovieBuilder glyphlessCharactersAtBreaks() {
+    MovieBuilder movie(64, 64);
+    const Id font = movie.font(blockFont("AB"));
+    movie.place(1, movie.editText({.bounds = {0, 0, 40, 24}, .text = "\r\t\rA\t\r\n\tB", .size = 5, .wordWrap = true}),
+                {.name = "wrapping"});
+    movie.place(2, movie.editText({.bounds = {0, 30, 20, 12}, .text = "\t\nA\r\t\n", .size = 5, .font = font}),
+                {.name = "single"});
+    const Expr wrapping = var("wrapping");
+    const Expr single = var("single");
+    movie.script(ActionBuilder{
+        wrapping.set("text", "AAAA AAAA\t \tAAAA,\t,A\x01\r\x01\r"),
+        set("lines", wrapping["linenum"] + single["linenum"]),
+        set("widths", wrapping["itemwidth"] + single["textWidth"]),
+        single.set("text", "WWWWWWWWWWWW\t\r\n\t"),
+        single.set("hscroll", single["maxhscroll"]),
+        wrapping.set("scroll", wrapping["maxscroll"]),
+    });
+    movie.showFrame();
+    movie.script(ActionBuilder{wrapping.set("text", "\t\t\t"), single.set("text", "\x01")}).showFrame();
+    return movie;
+}
+
+/// Shape tweens whose gradient stops meet at ratio 0 at the start, at the end or at both, linear and radial, placed at
+/// the start, in between and at the end.
+MovieBuilder tweensWithStopsMeetingAtZero() {
+    MovieBuilder movie(64, 64);
+    const std::vector<Stop> apart = {{0, kRed}, {128, kGreen}, {255, kBlue}};
+    const std::vector<Stop> meeting = {{0, kRed}, {0, kGreen}, {255, kBlue}};
+    const std::vector<Stop> allAtZero = {{0, kBlue}, {0, 0x80FF0000}, {0, kGreen}};
+    const auto square = [](const std::vector<Stop>& stops, const Box& box, bool radial) {
+        const Fill fill = radial ? Fill::radial(stops, {box.x, box.y}, box.width) : Fill::linear(stops, box);
+        return Shape().fill(fill).rect(box);
+    };
+    const Box small = {0, 0, 20, 20};
+    const Box large = {10, 10, 50, 40};
+    movie.place(1, movie.morph(square(apart, small, false), square(meeting, large, false)), {.ratio = 0});
+    movie.place(2, movie.morph(square(meeting, large, true), square(apart, small, true)), {.ratio = 32768});
+    movie.place(3, movie.morph(square(meeting, small, false), square(allAtZero, large, false)), {.ratio = 65535});
+    movie.showFrame();
+    for (const int ratio : {32768, 65535, 0}) {
+        movie.move(1, {.ratio = ratio}).move(2, {.ratio = 65535 - ratio}).move(3, {.ratio = ratio / 2}).showFrame();
+    }
+    return movie;
+}
+
 std::vector<Bytes> seeds() {
     std::vector<Bytes> files;
-    for (const MovieBuilder& movie : {pictures(), shapes(), texts(), buttonsAndEvents(), sounds(), halfSizeStage(),
-                                      reachingHitAreas(), levelZeroByConstants(), furnishedMovie()}) {
+    for (const MovieBuilder& movie :
+         {pictures(), shapes(), texts(), buttonsAndEvents(), sounds(), halfSizeStage(), reachingHitAreas(),
+          levelZeroByConstants(), furnishedMovie(), glyphlessCharactersAtBreaks(), tweensWithStopsMeetingAtZero()}) {
         files.push_back(movie.bytes());
     }
     for (const Packing packing : {Packing::Compressed, Packing::Scrambled, Packing::ScrambledAndCompressed}) {

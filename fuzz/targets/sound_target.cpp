@@ -72,7 +72,14 @@ void run(Input input) {
     }
 }
 
-std::vector<Bytes> seeds() {
+Bytes inputOf(const Claims& claims, Input data) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&claims);
+    Bytes input(bytes, bytes + sizeof claims);
+    input.insert(input.end(), data.begin(), data.end());
+    return input;
+}
+
+std::vector<Bytes> tones() {
     constexpr size_t kSeedBytes = 1500;
     constexpr std::pair<const char*, uint8_t> kTones[] = {
         {"tone_440_mono_44k.mp3", 3},
@@ -82,12 +89,34 @@ std::vector<Bytes> seeds() {
     };
     std::vector<Bytes> inputs;
     for (const auto& [name, format] : kTones) {
-        const Claims claims{format, format};
-        const auto* bytes = reinterpret_cast<const uint8_t*>(&claims);
-        Bytes input = fileBytes(fixturePath(name));
-        input.resize(std::min(input.size(), kSeedBytes));
-        input.insert(input.begin(), bytes, bytes + sizeof claims);
-        inputs.push_back(std::move(input));
+        const Bytes tone = fileBytes(fixturePath(name));
+        inputs.push_back(inputOf({format, format}, Input(tone).first(std::min(tone.size(), kSeedBytes))));
+    }
+    return inputs;
+}
+
+/// Clicks: the first bytes of a tone, fewer than a usual frame's worth, played once and looped.
+std::vector<Bytes> soundsShorterThanAFrame() {
+    constexpr std::pair<const char*, uint8_t> kTones[] = {
+        {"tone_440_mono_44k.mp3", 3},
+        {"tone_600_900_stereo_44k.mp3", 7},
+    };
+    std::vector<Bytes> inputs;
+    for (const auto& [name, format] : kTones) {
+        const Bytes tone = fileBytes(fixturePath(name));
+        for (const size_t length : {1, 100, 157, 300, 415, 418}) {
+            for (const uint8_t loops : {1, 3}) {
+                inputs.push_back(inputOf({format, format, loops}, Input(tone).first(std::min(tone.size(), length))));
+            }
+        }
+    }
+    return inputs;
+}
+
+std::vector<Bytes> seeds() {
+    std::vector<Bytes> inputs;
+    for (std::vector<Bytes> (*builder)() : {tones, soundsShorterThanAFrame}) {
+        for (Bytes& input : builder()) inputs.push_back(std::move(input));
     }
     return inputs;
 }

@@ -15,9 +15,17 @@ void ddGradient_AllocGradEntry(ddGradient* gradient, int count) {
 }
 
 void ddGradient_add(ddGradient* gradient, uint32_t color, uint8_t ratio) {
-    std::vector<ddGradientEntry>& entries = gradient->entries;
-    if (entries.empty() || ratio != 0 || entries.back().ratio != 0) entries.emplace_back();
-    ddGradient_set(gradient, entries.size() - 1, color, ratio);
+    const std::vector<ddGradientEntry>& entries = gradient->entries;
+    if (!entries.empty() && ratio == 0 && entries.back().ratio == 0) {
+        ddGradient_set(gradient, entries.size() - 1, color, ratio);
+    } else {
+        ddGradient_append(gradient, color, ratio);
+    }
+}
+
+void ddGradient_append(ddGradient* gradient, uint32_t color, uint8_t ratio) {
+    gradient->entries.emplace_back();
+    ddGradient_set(gradient, gradient->entries.size() - 1, color, ratio);
 }
 
 void ddGradient_set(ddGradient* gradient, size_t index, uint32_t color, uint8_t ratio) {
@@ -29,12 +37,15 @@ void ddGradient_set(ddGradient* gradient, size_t index, uint32_t color, uint8_t 
 void ddGradient_interpolate(ddGradient* out, const ddGradient* start, const ddGradient* end, uint32_t ratio) {
     const uint32_t endShare = ratio & 0xFFFF;
     const uint32_t startShare = 0x10000 - endShare;
+    // The entries keep their memory, and the look-up starts afresh on entries that may be fewer.
+    out->entries.clear();
+    out->current = 0;
     for (size_t i = 0; i < start->entries.size() && i < end->entries.size(); ++i) {
         const ddGradientEntry& from = start->entries[i];
         const ddGradientEntry& to = end->entries[i];
         const uint32_t color = ddColor_add(ddColor_doScale(from.color, (startShare + 127) >> 8),
                                            ddColor_doScale(to.color, (endShare + 127) >> 8));
-        ddGradient_set(out, i, color, static_cast<uint8_t>((from.ratio * startShare + to.ratio * endShare) >> 24));
+        ddGradient_add(out, color, static_cast<uint8_t>((from.ratio * startShare + to.ratio * endShare) >> 24));
     }
 }
 

@@ -34,9 +34,13 @@ GradientPtr dd_newGradient_copy(const ddGradient* gradient);
 void ddGradient_AllocGradEntry(ddGradient* gradient, int count);
 /// Entries of equal ratio form a sharp step, but at ratio 0 the later one replaces the earlier.
 void ddGradient_add(ddGradient* gradient, uint32_t color, uint8_t ratio);
+/// Appends an entry whatever its ratio. The two gradients of a morph pair their entries by place, as the file does, so
+/// they replace none.
+void ddGradient_append(ddGradient* gradient, uint32_t color, uint8_t ratio);
 void ddGradient_set(ddGradient* gradient, size_t index, uint32_t color, uint8_t ratio);
 
-/// Blends the entries that all three have; `ratio` is the share of `end` in 65536.
+/// Makes `out` the blend of the entries of the same place in `start` and `end`, added as a plain shape's are, so that
+/// it draws as that shape would; `ratio` is the share of `end` in 65536.
 void ddGradient_interpolate(ddGradient* out, const ddGradient* start, const ddGradient* end, uint32_t ratio);
 
 /// The colour at a 16-bit ratio: that of the entry below it, or of that entry's ramp. 0 without entries.

@@ -55,7 +55,7 @@ TEST_F(HostedSound, NothingIsHeardUntilAudioIsEnabled) {
 
     engine.call("setEnableAudio", true);
     const Recording heard = speaker.awaitEnd();
-    EXPECT_EQ(heard.left.size(), 20u * kPassSamples);
+    EXPECT_EQ(heard.left.size(), (kTone440.frames + 1u) * kPassSamples);
     EXPECT_NEAR(heard.level(440, 10), 0.48, 0.03);
 }
 

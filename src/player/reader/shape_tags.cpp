@@ -53,15 +53,16 @@ int readStyleCount(_ddReader* reader) {
     return reader->overrun ? 0 : count;
 }
 
-// Each stop is read into each of the gradients in turn.
+// Each stop is read into each of the gradients in turn. The stops of a morph stay paired as the file pairs them.
 void readStops(_ddReader* reader, Tag version, std::initializer_list<ddGradient*> gradients) {
+    const auto add = isMorph(version) ? ddGradient_append : ddGradient_add;
     const int count = readByte(reader);
     reader->account.charge(gradients.size() * (sizeof(ddGradient) + count * sizeof(ddGradientEntry)));
     for (ddGradient* gradient : gradients) ddGradient_AllocGradEntry(gradient, count);
     for (int stop = 0; stop < count && isIntact(reader); ++stop) {
         for (ddGradient* gradient : gradients) {
             const uint8_t ratio = readByte(reader);
-            ddGradient_add(gradient, readColor(reader, version), ratio);
+            add(gradient, readColor(reader, version), ratio);
         }
     }
 }

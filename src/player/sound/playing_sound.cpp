@@ -121,8 +121,10 @@ bool ddMP3Decoder_decodePlayingSound(_ddSampleBuffer* buffers, ddPlayingSound* p
                     index);
 
     while (pass.wantsMore() && playing->loopsDone < playing->loopCount) {
-        // Movies time their loops by the last usual frame's worth of the data never being heard.
-        if (playing->offset + kUsualFrameBytes >= sound.data.size()) {
+        // Movies time their loops by the last usual frame's worth of the data never being heard. The last loop is
+        // heard to its end, so that a sound that plays once is heard whole.
+        const bool lastLoop = playing->loopsDone + 1 >= playing->loopCount;
+        if (playing->offset + (lastLoop ? 0 : kUsualFrameBytes) >= sound.data.size()) {
             endLoop(playing);
             continue;
         }

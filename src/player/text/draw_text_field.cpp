@@ -77,8 +77,11 @@ void layOut(ddDrawTextField* field, const _ddMatrix& matrix) {
                 .lineWidth = ddRect_getWidth(ddMatrix_applyRect(matrix, fieldRect(field))),
                 .wraps = !ddDrawTextField_getWordWrap(field)});
     // Memory follows the share of glyphs, so that one long text is not paid for by every field that once showed it.
-    auto& cells = field->layout.cells;
-    if (cells.capacity() > 4 * cells.size() + 64) cells.shrink_to_fit();
+    const auto shrink = [](auto& items) {
+        if (items.capacity() > 4 * items.size() + 64) items.shrink_to_fit();
+    };
+    shrink(field->layout.cells);
+    shrink(field->layout.kept);
 }
 
 /// Lays the text out for a script that asks about it. The field stays dirty: only the update pass knows its real

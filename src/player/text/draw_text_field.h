@@ -1,5 +1,5 @@
 // A placed edit text: UTF-8 text that scripts replace, laid out in cells of the device font, either wrapped or on lines
-// that only CR breaks. Lengths are in 1/1024 pixel unless they say otherwise.
+// that only CR and LF break. Lengths are in 1/1024 pixel unless they say otherwise.
 #pragma once
 
 #include <list>
@@ -105,5 +105,5 @@ int ddDrawTextField_getLineNum(ddDrawTextField* field);
 int ddDrawTextField_getDisplayLines(const ddDrawTextField* field);
 int ddDrawTextField_getDisplayHLines(const ddDrawTextField* field);
 
-/// True when the field does not wrap, so that only CR breaks its lines.
+/// True when the field does not wrap, so that only CR and LF break its lines.
 bool ddDrawTextField_getWordWrap(const ddDrawTextField* field);

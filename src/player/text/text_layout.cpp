@@ -1,6 +1,7 @@
 #include "player/text/text_layout.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 #include "graphics/fixed.h"
@@ -14,15 +15,15 @@ constexpr bool isLineBreak(char16_t unit) { return unit == kCarriageReturn || un
 
 constexpr bool isWordCharacter(char16_t unit) { return unit > u' ' && unit <= u'~'; }
 
-/// How many of the last cells must go to the next line together with text[at]; less than 1 for none.
-int ddDrawTextField_FindWordPositon(const TextLayout& layout, std::u16string_view text, int at) {
+/// How many of the cells laid out must go to the next line together with text[at]; less than 1 for none.
+int ddDrawTextField_FindWordPositon(std::span<const TextLayout::Cell> laidOut, std::u16string_view text, int at) {
     if (!isWordCharacter(text[at])) return 0;
-    const int cellCount = static_cast<int>(layout.cells.size());
+    const int cellCount = static_cast<int>(laidOut.size());
     int before = at - 1;
     for (; before >= 0 && isWordCharacter(text[before]); --before) {
-        // A word that fills its line is broken where it is. A font without a glyph for it leaves it no cell.
+        // A word that fills its line is broken where it is. Each character of the word has a cell.
         const int cell = cellCount - (at - before);
-        if (cell < 0 || layout.cells[cell].startsLine()) return -1;
+        if (cell < 0 || laidOut[cell].startsLine()) return -1;
     }
     if (before < 0) return at;
     if (isLineBreak(text[before])) return -1;
@@ -31,13 +32,29 @@ int ddDrawTextField_FindWordPositon(const TextLayout& layout, std::u16string_vie
     return before == 0 ? -1 : at - before - 1;
 }
 
+/// A character that the font cannot draw takes no room and gets no cell, and it changes no line: the text is laid out
+/// as if it were not there. So the line breaks and the characters that the font draws are set apart first, and each
+/// of those characters gets its cell, measured.
+void keepDrawnUnits(TextLayout* layout, std::u16string_view text, const LayoutRules& rules) {
+    layout->kept.clear();
+    layout->cells.clear();
+    for (const char16_t unit : text) {
+        if (!isLineBreak(unit)) {
+            const _ddFontLattice lattice = dd_newFontLattice(rules.font, rules.textSize, unit);
+            if (ddFontLattice_getGlyphAdvance(&lattice) <= 0) continue;
+            layout->cells.push_back({.lattice = lattice});
+        }
+        layout->kept.push_back(unit);
+    }
+}
+
+/// Lays the measured cells out in place: a cell that is laid out takes the place of one that was measured before it or
+/// of itself.
 class LineBreaker {
 public:
-    LineBreaker(TextLayout& layout, std::u16string_view text, const LayoutRules& rules)
-        : layout_(layout), text_(text), rules_(rules) {}
+    LineBreaker(TextLayout& layout, const LayoutRules& rules) : layout_(layout), text_(layout.kept), rules_(rules) {}
 
     void run() {
-        layout_.cells.clear();
         layout_.lines = 1;
         layout_.widestLine = 0;
         for (int at = 0; at < std::ssize(text_); ++at) {
@@ -48,6 +65,7 @@ public:
                 addCharacter(at);
             }
         }
+        layout_.cells.resize(laidOut_);
         if (layout_.lines == 1) layout_.widestLine = std::max(layout_.widestLine, lineExtent_);
         layout_.penX = x_;
         numberLines();
@@ -62,13 +80,11 @@ private:
 
     // Until the text is broken, a cell's line is the count of lines that it is on.
 
-    /// A character that the font cannot draw takes no room and gets no cell: the pen stays, and no line starts.
     void addCharacter(int at) {
-        TextLayout::Cell cell{.lattice = dd_newFontLattice(rules_.font, rules_.textSize, text_[at]),
-                              .position = x_,
-                              .line = layout_.lines};
+        TextLayout::Cell cell = layout_.cells[measured_++];
+        cell.position = x_;
+        cell.line = layout_.lines;
         const int advance = ddFontLattice_getGlyphAdvance(&cell.lattice);
-        if (advance <= 0) return;
         const bool afterReturn = std::exchange(afterReturn_, false);
         x_ = clampCoordinate(int64_t{x_} + advance);
         measureLine();
@@ -87,7 +103,7 @@ private:
             x_ = 0;
             if (at + 1 < std::ssize(text_)) ++layout_.lines;
         }
-        layout_.cells.push_back(cell);
+        layout_.cells[laidOut_++] = cell;
     }
 
     void measureLine() {
@@ -100,14 +116,15 @@ private:
 
     /// Moves the part of the word that is laid out already to the new line, and answers the pen after text[at].
     int carryWordOver(int at, int advance) {
-        const int carried = ddDrawTextField_FindWordPositon(layout_, text_, at);
-        if (carried < 1 || carried > std::ssize(layout_.cells)) return advance;
-        const auto word = layout_.cells.end() - carried;
-        const int start = word->position;
-        std::for_each(word, layout_.cells.end(), [this, start](TextLayout::Cell& cell) {
+        const auto laidOut = std::span(layout_.cells).first(laidOut_);
+        const int carried = ddDrawTextField_FindWordPositon(laidOut, text_, at);
+        if (carried < 1 || carried > std::ssize(laidOut)) return advance;
+        const auto word = laidOut.last(carried);
+        const int start = word.front().position;
+        for (TextLayout::Cell& cell : word) {
             cell.position -= start;
             cell.line = layout_.lines;
-        });
+        }
         lineExtent_ = start;
         return x_ - start;
     }
@@ -128,6 +145,9 @@ private:
     TextLayout& layout_;
     const std::u16string_view text_;
     const LayoutRules& rules_;
+    /// Cells of the layout, and cells measured, from the first.
+    size_t laidOut_ = 0;
+    size_t measured_ = 0;
     int x_ = 0;
     int lineExtent_ = 0;
     int measuredLines_ = 1;
@@ -137,5 +157,6 @@ private:
 }  // namespace
 
 void layOutText(TextLayout* layout, std::u16string_view text, const LayoutRules& rules) {
-    LineBreaker(*layout, text, rules).run();
+    keepDrawnUnits(layout, text, rules);
+    LineBreaker(*layout, rules).run();
 }

@@ -1,6 +1,7 @@
 // Breaks a text into lines of device-font cells. Lengths are in 1/1024 pixel.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,10 @@ struct TextLayout {
     int widestLine = 0;
     /// Where the pen ended.
     int penX = 0;
+
+    /// The line breaks and the characters that the font draws, in the order of the text. Only the layout uses it; it is
+    /// kept here to keep its memory.
+    std::u16string kept;
 };
 
 struct LayoutRules {

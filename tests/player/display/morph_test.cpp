@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "graphics/color.h"
 #include "player/characters/morph_shape.h"
 #include "player/display/draw_morph.h"
@@ -8,6 +10,103 @@
 using namespace swf;
 
 namespace {
+
+/// A square with a linear gradient across it, from its left side to its right.
+struct GradientSquare {
+    Box box;
+    std::vector<Stop> stops;
+
+    Shape shape() const { return Shape().fill(Fill::linear(stops, box)).rect(box); }
+};
+
+/// What a morph between the two shows at a ratio, worked out by hand: points by weights out of 1024, the gradient's
+/// matrix in shares of 65536, and colours and ratios of stops as whole bytes, each stop with the stop of the same
+/// place.
+GradientSquare between(const GradientSquare& start, const GradientSquare& end, int ratio) {
+    const int startWeight = (65536 - ratio) >> 6;
+    const int endWeight = ratio >> 6;
+    const auto point = [&](double from, double to) { return (from * startWeight + to * endWeight) / 1024; };
+    GradientSquare square;
+    square.box.x = point(start.box.x, end.box.x);
+    square.box.y = point(start.box.y, end.box.y);
+    square.box.width = point(start.box.x + start.box.width, end.box.x + end.box.width) - square.box.x;
+    square.box.height = point(start.box.y + start.box.height, end.box.y + end.box.height) - square.box.y;
+
+    const uint32_t startShare = (65536 - ratio + 127) >> 8;
+    const uint32_t endShare = (ratio + 127) >> 8;
+    for (size_t i = 0; i < start.stops.size(); ++i) {
+        const Stop& from = start.stops[i];
+        const Stop& to = end.stops[i];
+        uint32_t color = 0;
+        for (const int shift : {0, 8, 16, 24}) {
+            const uint32_t channel = std::min<uint32_t>(
+                ((from.color >> shift & 0xFF) * startShare >> 8) + ((to.color >> shift & 0xFF) * endShare >> 8), 255);
+            color |= channel << shift;
+        }
+        const auto stopRatio = (int64_t{from.ratio} * 256 * (65536 - ratio) + int64_t{to.ratio} * 256 * ratio) >> 24;
+        square.stops.push_back({static_cast<int>(stopRatio), color});
+    }
+    return square;
+}
+
+/// At a ratio that is not a quarter, the points and the gradient's matrix fall between the twips that the plain shape
+/// is written in, so the edges of the two cover pixels a little apart: by no more than this in any channel.
+constexpr int kEdgeTolerance = 8;
+
+/// In any channel of the premultiplied colours.
+int largestDifference(const Stage& one, const Stage& other) {
+    const auto channel = [](uint32_t color, int shift) {
+        return static_cast<int>(shift == 24 ? alphaOf(color) : (color >> shift & 0xFF) * alphaOf(color) / 255);
+    };
+    int largest = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            for (const int shift : {0, 8, 16, 24}) {
+                const int difference =
+                    std::abs(channel(one.colorAt(x, y), shift) - channel(other.colorAt(x, y), shift));
+                largest = std::max(largest, difference);
+            }
+        }
+    }
+    return largest;
+}
+
+TEST(Morph, DrawsItsGradientAsAShapeOfTheStopsInBetween) {
+    const uint32_t kGreen = 0xFF00FF00;
+    const struct {
+        GradientSquare start;
+        GradientSquare end;
+    } kTweens[] = {
+        // A stop slides to 0, or leaves it.
+        {{{0, 0, 40, 40}, {{0, kRed}, {128, kGreen}, {255, kBlue}}},
+         {{0, 0, 40, 40}, {{0, kRed}, {0, kGreen}, {255, kBlue}}}},
+        {{{0, 0, 40, 40}, {{0, kRed}, {0, kGreen}, {255, kBlue}}},
+         {{0, 0, 40, 40}, {{0, kRed}, {128, kGreen}, {255, kBlue}}}},
+        // Stops that meet at 0 at both ends, on a square that moves and grows.
+        {{{0, 0, 40, 40}, {{0, kRed}, {0, kGreen}, {255, kBlue}}},
+         {{20, 16, 60, 80}, {{0, kBlue}, {0, kRed}, {200, kGreen}}}},
+        {{{8, 8, 40, 40}, {{0, kRed}, {255, kBlue}}}, {{40, 0, 60, 60}, {{64, kGreen}, {192, 0x80FF0000}}}},
+        {{{0, 0, 40, 40}, {{0, kRed}, {0, kGreen}, {0, kBlue}, {255, kRed}}},
+         {{0, 0, 40, 40}, {{0, kBlue}, {100, kGreen}, {100, kRed}, {255, kGreen}}}},
+    };
+    // One morph goes through the ratios, so that it is also redrawn in part.
+    const int ratios[] = {65535, 0, 16384, 32768, 49152, 65535, 32768};
+    for (const auto& tween : kTweens) {
+        MovieBuilder morphed;
+        morphed.place(1, morphed.morph(tween.start.shape(), tween.end.shape()), {.ratio = ratios[0]}).showFrame();
+        for (const int ratio : std::span(ratios).subspan(1)) morphed.move(1, {.ratio = ratio}).showFrame();
+        Stage morph(morphed);
+        for (const int ratio : ratios) {
+            morph.frame();
+            MovieBuilder drawn;
+            drawn.place(1, drawn.shape(between(tween.start, tween.end, ratio).shape()));
+            Stage shape(drawn);
+            shape.frame();
+            EXPECT_LE(largestDifference(morph, shape), kEdgeTolerance)
+                << "tween " << &tween - kTweens << " at ratio " << ratio;
+        }
+    }
+}
 
 TEST(Morph, BlendsOutlineAndFill) {
     MovieBuilder movie;

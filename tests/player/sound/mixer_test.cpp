@@ -1,5 +1,6 @@
 // Sounds from timelines and from scripts, as the host hears them.
 #include <gmock/gmock.h>
+#include <mad.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +25,7 @@ namespace {
 /// The encoder takes a little off the tones' half of full scale.
 constexpr double kFull = 0.48;
 constexpr double kTolerance = 0.03;
-/// The frames of kTone440, as an event sound, that start before its last 416 bytes.
+/// The frames of kTone440 that start before its last 416 bytes: all that a loop of an event sound plays but the last.
 constexpr size_t kHeardFrames = 19;
 
 class Mixer : public testing::Test {
@@ -61,6 +62,39 @@ protected:
     int ends = 0;
 };
 
+/// What the decoder makes of the bytes alone, decoded from their start to their end in one go, as 16-bit samples.
+Recording decodedAlone(const Bytes& data) {
+    Bytes guarded = data;
+    guarded.resize(data.size() + MAD_BUFFER_GUARD);
+    mad_stream stream;
+    mad_frame frame;
+    mad_synth synth;
+    mad_stream_init(&stream);
+    mad_frame_init(&frame);
+    mad_synth_init(&synth);
+    mad_stream_buffer(&stream, guarded.data(), guarded.size());
+    const auto scaled = [](mad_fixed_t sample) {
+        return static_cast<int16_t>(std::clamp((sample + (1 << 12)) >> 13, -32768, 32767));
+    };
+    Recording decoded;
+    for (;;) {
+        if (mad_frame_decode(&frame, &stream) != 0) {
+            if (MAD_RECOVERABLE(stream.error)) continue;
+            break;
+        }
+        mad_synth_frame(&synth, &frame);
+        decoded.rate = static_cast<int>(synth.pcm.samplerate);
+        for (int i = 0; i < synth.pcm.length; ++i) {
+            decoded.left.push_back(scaled(synth.pcm.samples[0][i]));
+            if (synth.pcm.channels == 2) decoded.right.push_back(scaled(synth.pcm.samples[1][i]));
+        }
+    }
+    mad_synth_finish(&synth);
+    mad_frame_finish(&frame);
+    mad_stream_finish(&stream);
+    return decoded;
+}
+
 class SoundObject : public Mixer {
 protected:
     SoundObject() {
@@ -84,7 +118,7 @@ TEST_F(Mixer, PlaysAnEventSoundToItsEndAndThenFallsSilent) {
     begin();
     const Recording heard = hear();
     // The pass that finds the data used up is an empty one.
-    ASSERT_EQ(heard.left.size(), (kHeardFrames + 1) * kPassSamples);
+    ASSERT_EQ(heard.left.size(), (kTone440.frames + 1) * kPassSamples);
     EXPECT_THAT(heard.right, IsEmpty());
     for (size_t pass = 2; pass < kHeardFrames; ++pass) EXPECT_NEAR(heard.level(440, pass), kFull, kTolerance) << pass;
     EXPECT_LT(heard.level(560, 5), 0.01);
@@ -96,12 +130,39 @@ TEST_F(Mixer, PlaysAnEventSoundToItsEndAndThenFallsSilent) {
     EXPECT_EQ(stage->root()->soundState.word(), 0u);
 }
 
+TEST_F(Mixer, AnEventSoundThatPlaysOnceGivesEverySampleOfItsBytes) {
+    for (const Tone* tone : {&kTone440, &kTone1000At22k, &kStereoTone}) {
+        const Bytes whole = tone->bytes();
+        // A frame at 22 kHz has half the samples of one at 44 kHz.
+        const size_t frameSamples = tone->encoding.rate == 3 ? 1152 : 576;
+        ASSERT_EQ(decodedAlone(whole).left.size(), tone->frames * frameSamples) << tone->file;
+        // Shorter than a frame, a click of two frames and a bit, a few frames, and the whole tone.
+        for (const size_t length : {size_t{100}, size_t{418}, size_t{1000}, whole.size()}) {
+            const Bytes data(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(length));
+            movie = MovieBuilder();
+            movie.startSound(movie.sound(data, tone->encoding));
+            begin();
+            const Recording heard = hear();
+            const Recording alone = decodedAlone(data);
+            for (const auto& [channel, decoded] : {std::pair{&heard.left, &alone.left}, {&heard.right, &alone.right}}) {
+                // Then silence: the rest of the last pass, and the pass that finds the data used up.
+                ASSERT_GE(channel->size(), decoded->size()) << tone->file << " " << length;
+                EXPECT_LT(channel->size(), decoded->size() + 2 * kPassSamples) << tone->file << " " << length;
+                EXPECT_TRUE(std::equal(decoded->begin(), decoded->end(), channel->begin()))
+                    << tone->file << " " << length;
+                EXPECT_THAT(std::span(*channel).subspan(decoded->size()), Each(0)) << tone->file << " " << length;
+            }
+        }
+    }
+}
+
 TEST_F(Mixer, LoopsAndFollowsTheEnvelopeAcrossLoops) {
     movie.startSound(define(kTone440), {.loops = 3, .envelope = {{0, 32768, 0}, {50 * 1152, 0, 32768}}});
     movie.startSound(movie.sound({}, kStereoTone.encoding), {.loops = 0});
     begin();
     const Recording heard = hear();
-    ASSERT_EQ(heard.right.size(), (3 * kHeardFrames + 1) * kPassSamples);
+    // Only the last loop is heard to its end.
+    ASSERT_EQ(heard.right.size(), (2 * kHeardFrames + kTone440.frames + 1) * kPassSamples);
     for (const size_t pass : {5, 25, 45, 55}) {
         const double right = std::min(static_cast<double>(pass) / 50, 1.0);
         EXPECT_NEAR(heard.level(440, pass), kFull * (1 - right), kTolerance) << pass;
@@ -268,16 +329,16 @@ TEST_F(Mixer, WithoutACacheASoundTakesItsTimeInSilence) {
 }
 
 TEST_F(SoundObject, ASoundStartedWhileTheLoopWindsUpIsPlayed) {
-    // The end of a sound goes to the host after the loop has found its lists empty.
-    speaker.allow(2);
+    // The sound fills the cache three times, and its end goes to the host after the loop has found its lists empty.
+    speaker.allow(3);
     load("a.mp3");
     ddPlayer_playingSounds(stage->player());
-    ASSERT_TRUE(host.waitFor("playSound", 3));
+    ASSERT_TRUE(host.waitFor("playSound", 4));
     EXPECT_FALSE(mixer()->running);
     stage->run(s.call("start"));
     ddPlayer_playingSounds(stage->player());
     speaker.allowAll();
-    EXPECT_EQ(speaker.awaitEnd(2).left.size(), 2 * (kHeardFrames + 1) * kPassSamples);
+    EXPECT_EQ(speaker.awaitEnd(2).left.size(), 2 * (kTone440.frames + 1) * kPassSamples);
 }
 
 TEST_F(SoundObject, LoadsPastATagAndRestartsWithLoops) {

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "graphics/color.h"
 #include "player/text/text_layout.h"
 #include "support/stage.h"
@@ -103,6 +105,68 @@ TEST(TextLayout, BreaksLines) {
     }
 }
 
+/// Each cell as its character, its line and its place on the line, and then the layout's figures.
+std::string describe(const TextLayout& layout) {
+    std::string described;
+    for (const TextLayout::Cell& cell : layout.cells) {
+        described += std::to_string(cell.lattice.code) + "@" + std::to_string(cell.line) + ":" +
+                     std::to_string(cell.position) + " ";
+    }
+    return described + "lines " + std::to_string(layout.lines) + " widest " + std::to_string(layout.widestLine) +
+           " pen " + std::to_string(layout.penX);
+}
+
+TEST(TextLayout, ACharacterWithoutAGlyphChangesNoLine) {
+    CFont font;
+    ddFontInit(&font);
+    const _ddFontLattice digit = dd_newFontLattice(&font, 20, u'0');
+    const int digitWidth = ddFontLattice_getGlyphAdvance(&digit);
+    const std::u16string withoutGlyphs = u"\t\u0001";
+    for (const char16_t unit : withoutGlyphs) {
+        const _ddFontLattice cell = dd_newFontLattice(&font, 20, unit);
+        ASSERT_EQ(ddFontLattice_getGlyphAdvance(&cell), 0) << int{unit};
+    }
+
+    // Lines that four digits fill exactly, and lines that hold four and a half.
+    const int lineWidths[] = {4 * digitWidth, digitWidth * 9 / 2 - kFixedOne};
+    std::vector<std::u16string> texts = {u"\r\rA",  u"1234",       u"1234\r5", u"12345678", u"1234 5",
+                                         u"1\r\n2", u"123\u00A3,", u"12,3456", u"\r\n\n1"};
+    std::mt19937 random(25);
+    const std::u16string alphabet = u"0123456789  ,.\r\n\u00A3W";
+    for (int round = 0; round < 200; ++round) {
+        std::u16string text(random() % 16, u' ');
+        for (char16_t& unit : text) unit = alphabet[random() % alphabet.size()];
+        texts.push_back(text);
+    }
+
+    for (const std::u16string& text : texts) {
+        // Each one at every place, and then a handful at random places.
+        std::vector<std::u16string> inserted;
+        for (size_t at = 0; at <= text.size(); ++at) {
+            inserted.push_back(text.substr(0, at) + withoutGlyphs[at % 2] + text.substr(at));
+        }
+        std::u16string scattered = text;
+        for (int count = 0; count < 5; ++count) {
+            scattered.insert(random() % (scattered.size() + 1), 1 + random() % 3, withoutGlyphs[random() % 2]);
+        }
+        inserted.push_back(scattered);
+
+        for (const int lineWidth : lineWidths) {
+            for (const bool wraps : {true, false}) {
+                const LayoutRules rules{&font, 20, lineWidth, wraps};
+                TextLayout expected;
+                layOutText(&expected, text, rules);
+                for (const std::u16string& other : inserted) {
+                    TextLayout laidOut;
+                    layOutText(&laidOut, other, rules);
+                    ASSERT_EQ(describe(laidOut), describe(expected))
+                        << "text " << testing::PrintToString(other) << " wraps " << wraps << " width " << lineWidth;
+                }
+            }
+        }
+    }
+}
+
 TEST(TextField, IsAlignedAndStaysInsideItsBounds) {
     const auto inkWith = [](const char* text, int alignment) {
         Stage stage(movieWith({.bounds = {10, 10, 80, 20}, .text = text, .alignment = alignment}));
@@ -180,10 +244,8 @@ TEST(TextField, ACharacterWithoutAGlyphTakesNoRoom) {
         const char* text;
         const char* drawnAs;
     } kCases[] = {
-        {"I\x01W", "IW"},
-        {"\x01I\x01", "I"},
-        {"I\r\x01W", "I\rW"},
-        {"W\x01\x01W\x01", "WW"},
+        {"I\x01W", "IW"},         {"\x01I\x01", "I"},   {"I\r\x01W", "I\rW"},
+        {"W\x01\x01W\x01", "WW"}, {"\r\t\rA", "\r\rA"}, {"I\r\t\nW", "I\r\nW"},
     };
     const auto drawn = [](const char* text) {
         Stage stage(twoLineField());
