@@ -6,6 +6,7 @@
 #include <random>
 
 #include "action/classes/movie_clip_class.h"
+#include "player/display/draw_button.h"
 #include "player/display/draw_clip.h"
 #include "support/stage.h"
 #include "support/test_canvas.h"
@@ -134,6 +135,7 @@ public:
     /// Answers what it did.
     std::string meddle() {
         clips_.clear();
+        buttons_.clear();
         collect(stage_.root());
         if (clips_.empty()) return "nothing";
         _ddDrawClip* clip = anyClip();
@@ -151,6 +153,18 @@ private:
             clips_.push_back(child);
             collect(child);
         });
+        for (const auto& [depth, drawable] : parent->displayList.byDepth) {
+            if (auto* button = drawableAs<ddDrawButton>(drawable.get())) buttons_.push_back(button);
+        }
+    }
+
+    /// Moves a button as its _x or _y would.
+    void shiftButton() {
+        if (buttons_.empty()) return;
+        ddDrawButton* button = buttons_[random_() % buttons_.size()];
+        const int by = upTo(40000) - 20000;
+        if (upTo(2)) return ddDrawButton_setX(button, ddDrawButton_getX(button) + by);
+        ddDrawButton_setY(button, ddDrawButton_getY(button) + by);
     }
 
     _ddDrawClip* anyClip() { return clips_[random_() % clips_.size()]; }
@@ -164,6 +178,7 @@ private:
     Stage& stage_;
     std::mt19937 random_;
     std::vector<_ddDrawClip*> clips_;
+    std::vector<ddDrawButton*> buttons_;
     const Expr self_ = var("this");
     const std::vector<std::pair<const char*, Deed>> deeds_ = {
         {"move", [&](auto clip) { ddDrawClip_displaceXY(clip, upTo(40000) - 20000, upTo(40000) - 20000); }},
@@ -215,8 +230,43 @@ private:
                      self_.call("hitTest", {var("_root")["chosen"]})});
          }},
         {"touch", [&](auto) { ddPointList_addPoint(&stage_.player()->pointList, 124, 72, PointType{1 + upTo(2)}); }},
+        {"shift button", [&](auto) { shiftButton(); }},
     };
 };
+
+/// What presses and releases reach over the whole screen, on a grid of points.
+std::vector<_ddDrawable*> touchLandings(Stage& stage) {
+    constexpr int kStep = 12;
+    std::vector<_ddDrawable*> landings;
+    for (int y = 0; y < stage.image()->height; y += kStep) {
+        for (int x = 0; x < stage.image()->width; x += kStep) {
+            const int atX = x * kFixedOne;
+            const int atY = y * kFixedOne;
+            landings.push_back(ddDrawClip_findPressTaker(stage.root(), stage.player(), atX, atY).drawable);
+            landings.push_back(ddDrawClip_findReleaseTaker(stage.root(), stage.player(), atX, atY).drawable);
+        }
+    }
+    return landings;
+}
+
+std::string nameOf(_ddDrawable* landing) {
+    if (!landing) return "nothing";
+    if (const auto* clip = drawableAs<_ddDrawClip>(landing)) return std::string("clip ") + clip->object->name.c_str();
+    return "a button";
+}
+
+/// Every press and release reaches what it would reach after a full update pass.
+bool expectTouchesAsAfterAnUpdate(Stage& stage, const std::string& history) {
+    const std::vector<_ddDrawable*> landings = touchLandings(stage);
+    ddPlayer_updateBounds(stage.player());
+    const std::vector<_ddDrawable*> fresh = touchLandings(stage);
+    const auto [stale, expected] = std::ranges::mismatch(landings, fresh);
+    if (stale == landings.end()) return true;
+    ADD_FAILURE() << "touch " << (stale - landings.begin()) << " of the grid reaches " << nameOf(*stale)
+                  << ", where after an update pass it reaches " << nameOf(*expected) << ", after:\n"
+                  << history;
+    return false;
+}
 
 TEST(Redraw, SurvivesRandomMeddling) {
     const Bytes movie = everythingMovie();
@@ -229,7 +279,10 @@ TEST(Redraw, SurvivesRandomMeddling) {
         if (seed % 2 == 0) stage.run(var("_root").call("stopRecurse"));
         std::string history;
         for (int frame = 0; frame < 40; ++frame) {
-            for (int deeds = frame % 3; deeds >= 0; --deeds) history += meddler.meddle() + ", ";
+            for (int deeds = frame % 3; deeds >= 0; --deeds) {
+                history += meddler.meddle() + ", ";
+                if (!expectTouchesAsAfterAnUpdate(stage, history)) return;
+            }
             stage.frame();
             history += "\n";
             dropCachedImages(stage.root());

@@ -149,6 +149,18 @@ void ddDisplayList_getUpdateList(ddDisplayList* list, ddUpdateList* changes, con
     list->reach = reach;
 }
 
+_ddRect ddDisplayList_getUnmaskedReach(const ddDisplayList* list) {
+    _ddRect reach;
+    for (const auto& [depth, held] : list->byDepth) {
+        _ddRect touchable = reachOf(held.get());
+        // A cached clip hit-tests its content where its image lies, which its own reach has already placed.
+        if (const auto* clip = drawableAs<_ddDrawClip>(held.get()); clip && !clip->cacheAsBitmap)
+            touchable = ddRect_containRect(touchable, ddDisplayList_getUnmaskedReach(&clip->displayList));
+        reach = ddRect_containRect(reach, touchable);
+    }
+    return reach;
+}
+
 void ddDisplayList_drawInImage(const ddDisplayList* list, const DrawTarget& target, const _ddMatrix& matrix,
                                const _ddCXform& cxform) {
     DrawnMasks masks(target);
