@@ -268,11 +268,77 @@ MovieBuilder tweensWithStopsMeetingAtZero() {
     return movie;
 }
 
+/// Buttons that their own release moves under the rig's next tap, which comes in the same frame: one on the stage, one
+/// in a scaled clip, and one whose hit frame holds a clip masked to a part of it.
+MovieBuilder buttonsMovedByTheirRelease() {
+    MovieBuilder movie(64, 64);
+    const Id square = movie.box(kBlue, 12, 12);
+    Timeline masked;
+    masked.place(1, movie.box(kBlack, 6, 12), {.clipDepth = 3}).place(2, movie.box(kRed, 24, 12)).showFrame();
+    const auto moving = [&](Id hitArea, const char* name) {
+        const Button button{
+            {{square, kUp | kOver | kDown}, {hitArea, kHit, 2}},
+            {{kPress, increment("pressed")},
+             {kRelease, ActionBuilder{var(name).set("_x", 2), var(name).set("_y", 2), increment("released")}}}};
+        return movie.button(button);
+    };
+    movie.place(1, moving(square, "plain"), {.name = "plain", .matrix = at(34, 34)});
+    Timeline holder;
+    holder.place(1, moving(movie.sprite(masked), "inner"), {.name = "inner", .matrix = at(20, 20)}).showFrame();
+    movie.place(2, movie.sprite(holder), {.name = "holder", .matrix = at(4, 4).scaled(1.5)});
+    movie.showFrame();
+    movie
+        .script(
+            ActionBuilder{var("plain").set("_x", 34), var("plain").set("_y", 34), var("holder")["inner"].set("_y", 20)})
+        .showFrame();
+    return movie;
+}
+
+/// Masks whose pieces are hidden, or that are hidden themselves, on layers and by scripts, empty or not, and then shown
+/// again or drawn into.
+MovieBuilder masksOfHiddenPieces() {
+    MovieBuilder movie(64, 64);
+    const Id square = movie.box(kBlack, 16, 16);
+    Timeline pieces;
+    pieces.place(1, movie.sprite(square), {.name = "piece"}).showFrame();
+    const Id hiddenPieces = movie.sprite(pieces);
+    const Id full = movie.sprite(square);
+    const Id empty = movie.sprite(Timeline().showFrame());
+    const Id bar = movie.box(kRed, 64, 8);
+    const std::pair<const char*, Id> masks[] = {
+        {"pieces", hiddenPieces},       {"full", full},       {"empty", empty},
+        {"scriptPieces", hiddenPieces}, {"scriptFull", full}, {"scriptEmpty", empty},
+    };
+    ActionBuilder hide;
+    for (int index = 0; index < std::ssize(masks); ++index) {
+        const auto& [name, mask] = masks[index];
+        const bool byScript = index >= 3;
+        const int depth = index * 2 + 1;
+        movie.place(depth, mask, {.name = name, .clipDepth = byScript ? std::nullopt : std::optional(depth + 1)});
+        movie.place(depth + 1, bar, {.name = std::string("bar") + name, .matrix = at(0, index * 10)});
+        if (byScript) hide = {hide, var(std::string("bar") + name).call("setMask", {var(name)})};
+        hide = {hide, index % 3 == 0 ? var(name)["piece"].set("_visible", false) : var(name).set("_visible", false)};
+    }
+    movie.script(hide).showFrame();
+    ActionBuilder change;
+    for (const auto& [name, mask] : masks) {
+        change = {change,
+                  var(name).set("_visible", true),
+                  var(name).call("beginFill", {0, 100}),
+                  var(name).call("lineTo", {20, 0}),
+                  var(name).call("lineTo", {20, 20}),
+                  var(name).call("endFill")};
+    }
+    movie.script(change).showFrame();
+    return movie;
+}
+
 std::vector<Bytes> seeds() {
     std::vector<Bytes> files;
     for (const MovieBuilder& movie :
          {pictures(), shapes(), texts(), buttonsAndEvents(), sounds(), halfSizeStage(), reachingHitAreas(),
-          levelZeroByConstants(), furnishedMovie(), glyphlessCharactersAtBreaks(), tweensWithStopsMeetingAtZero()}) {
+          levelZeroByConstants(), glyphlessCharactersAtBreaks(), tweensWithStopsMeetingAtZero(),
+          buttonsMovedByTheirRelease(), masksOfHiddenPieces(), furnishedMovie()}) {
         files.push_back(movie.bytes());
     }
     for (const Packing packing : {Packing::Compressed, Packing::Scrambled, Packing::ScrambledAndCompressed}) {

@@ -64,6 +64,11 @@ constexpr _ddRect ddRect_integerRect(const _ddRect& r) {
     return {r.xmin & ~kFixedFraction, up(r.xmax), r.ymin & ~kFixedFraction, up(r.ymax)};
 }
 
+/// Whether the point lies within the rectangle rounded outward to whole pixels.
+constexpr bool ddRect_pixelsContainPoint(const _ddRect& r, int32_t x, int32_t y) {
+    return ddRect_containsPoint(ddRect_integerRect(r), x, y);
+}
+
 /// Whether the two overlap or touch once both are rounded outward to whole pixels.
 constexpr bool ddRect_intersectsRect(const _ddRect& r1, const _ddRect& r2) {
     if (ddRect_isEmpty(r1) || ddRect_isEmpty(r2)) return false;

@@ -399,6 +399,73 @@ TEST(Input, APressFindsAHitAreaWhereAScriptHasJustMovedIt) {
     EXPECT_EQ(stage.takeTraces(), (Traces{"press", "release"}));
 }
 
+TEST(Input, APressFindsAButtonWhereItsOwnReleaseHasJustMovedIt) {
+    const struct {
+        const char* name;
+        const char* property;
+        int x, y;
+        bool taken;
+    } kCases[] = {
+        {"moved by _x, at its new place", "_x", 110, 50, true},
+        {"moved by _x, at its old place", "_x", 50, 50, false},
+        {"moved by _y, at its new place", "_y", 50, 110, true},
+        {"moved by _y, at its old place", "_y", 50, 50, false},
+    };
+    for (const bool nested : {false, true}) {
+        for (const auto& expected : kCases) {
+            MovieBuilder movie(200, 200);
+            const std::vector<Handler> handlers = {
+                {kPress, trace("press")},
+                {kRelease, ActionBuilder{trace("release"), var("button").set(expected.property, 100)}}};
+            Timeline holder;
+            if (nested) {
+                placeButton(movie, holder, handlers);
+                movie.place(1, movie.sprite(holder), {.name = "holder"});
+            } else {
+                placeButton(movie, movie, handlers);
+            }
+            Stage stage(movie);
+            stage.frame();
+            // Both taps arrive in one frame: the first moves the button, and the second looks for it.
+            ddPointList* points = &stage.player()->pointList;
+            ddPointList_addPoint(points, 50, 50, PointType::Down);
+            ddPointList_addPoint(points, 50, 50, PointType::Up);
+            ddPointList_addPoint(points, expected.x, expected.y, PointType::Down);
+            stage.release(expected.x, expected.y);
+            const Traces ran =
+                expected.taken ? Traces{"press", "release", "press", "release"} : Traces{"press", "release"};
+            EXPECT_EQ(stage.takeTraces(), ran) << expected.name << (nested ? ", in a clip" : "");
+        }
+    }
+}
+
+TEST(Input, AHitAreaMaskedWithinTakesThePressWhereverItTakesThePointer) {
+    // The hit frame holds a clip of 40 x 20 pixels masked to its left half, directly or within another clip.
+    for (const bool deeper : {false, true}) {
+        MovieBuilder movie(200, 200);
+        Timeline masked;
+        masked.place(1, movie.box(kBlack, 20, 20), {.clipDepth = 3}).place(2, movie.box(kBlue, 40, 20));
+        Id area = movie.sprite(masked);
+        if (deeper) area = movie.sprite(area);
+        const std::vector<ButtonPart> parts = {{movie.box(kRed, 10, 10), kUp | kOver | kDown}, {area, kHit, 2}};
+        const Id button = movie.button({parts, {{kPress, trace("press")}}});
+        Timeline holder;
+        holder.place(1, button, {.name = "button"});
+        movie.place(1, movie.sprite(holder), {.name = "holder", .matrix = at(40, 40)});
+        Stage stage(movie);
+        stage.frame();
+        for (const int x : {45, 55, 65, 75, 85}) {
+            const bool hovered = ddPlayer_findButtonAt(stage.player(), x, 50) != nullptr;
+            stage.press(x, 50);
+            const bool pressed = !stage.takeTraces().empty();
+            EXPECT_EQ(pressed, hovered) << "at x " << x << (deeper ? ", deeper" : "");
+            stage.release(x, 50);
+            stage.takeTraces();
+        }
+        EXPECT_TRUE(ddPlayer_findButtonAt(stage.player(), 75, 50));
+    }
+}
+
 TEST(Input, APressOnAHitAreaPaysForTheClipsOnItsWayAndNotForTheWholeStage) {
     constexpr int kFillers = 500;
     MovieBuilder movie(200, 200);

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "action/classes/movie_clip_class.h"
+#include "player/display/draw_button.h"
 #include "player/display/draw_clip.h"
 #include "support/stage.h"
 #include "support/test_canvas.h"
@@ -134,6 +135,7 @@ public:
     /// Answers what it did.
     std::string meddle() {
         clips_.clear();
+        buttons_.clear();
         collect(stage_.root());
         if (clips_.empty()) return "nothing";
         _ddDrawClip* clip = anyClip();
@@ -151,6 +153,18 @@ private:
             clips_.push_back(child);
             collect(child);
         });
+        for (const auto& [depth, drawable] : parent->displayList.byDepth) {
+            if (auto* button = drawableAs<ddDrawButton>(drawable.get())) buttons_.push_back(button);
+        }
+    }
+
+    /// Moves a button as its _x or _y would.
+    void shiftButton() {
+        if (buttons_.empty()) return;
+        ddDrawButton* button = buttons_[random_() % buttons_.size()];
+        const int by = upTo(40000) - 20000;
+        if (upTo(2)) return ddDrawButton_setX(button, ddDrawButton_getX(button) + by);
+        ddDrawButton_setY(button, ddDrawButton_getY(button) + by);
     }
 
     _ddDrawClip* anyClip() { return clips_[random_() % clips_.size()]; }
@@ -164,6 +178,7 @@ private:
     Stage& stage_;
     std::mt19937 random_;
     std::vector<_ddDrawClip*> clips_;
+    std::vector<ddDrawButton*> buttons_;
     const Expr self_ = var("this");
     const std::vector<std::pair<const char*, Deed>> deeds_ = {
         {"move", [&](auto clip) { ddDrawClip_displaceXY(clip, upTo(40000) - 20000, upTo(40000) - 20000); }},
@@ -215,8 +230,43 @@ private:
                      self_.call("hitTest", {var("_root")["chosen"]})});
          }},
         {"touch", [&](auto) { ddPointList_addPoint(&stage_.player()->pointList, 124, 72, PointType{1 + upTo(2)}); }},
+        {"shift button", [&](auto) { shiftButton(); }},
     };
 };
+
+/// What presses and releases reach over the whole screen, on a grid of points.
+std::vector<_ddDrawable*> touchLandings(Stage& stage) {
+    constexpr int kStep = 12;
+    std::vector<_ddDrawable*> landings;
+    for (int y = 0; y < stage.image()->height; y += kStep) {
+        for (int x = 0; x < stage.image()->width; x += kStep) {
+            const int atX = x * kFixedOne;
+            const int atY = y * kFixedOne;
+            landings.push_back(ddDrawClip_findPressTaker(stage.root(), stage.player(), atX, atY).drawable);
+            landings.push_back(ddDrawClip_findReleaseTaker(stage.root(), stage.player(), atX, atY).drawable);
+        }
+    }
+    return landings;
+}
+
+std::string nameOf(_ddDrawable* landing) {
+    if (!landing) return "nothing";
+    if (const auto* clip = drawableAs<_ddDrawClip>(landing)) return std::string("clip ") + clip->object->name.c_str();
+    return "a button";
+}
+
+/// Every press and release reaches what it would reach after a full update pass.
+bool expectTouchesAsAfterAnUpdate(Stage& stage, const std::string& history) {
+    const std::vector<_ddDrawable*> landings = touchLandings(stage);
+    ddPlayer_updateBounds(stage.player());
+    const std::vector<_ddDrawable*> fresh = touchLandings(stage);
+    const auto [stale, expected] = std::ranges::mismatch(landings, fresh);
+    if (stale == landings.end()) return true;
+    ADD_FAILURE() << "touch " << (stale - landings.begin()) << " of the grid reaches " << nameOf(*stale)
+                  << ", where after an update pass it reaches " << nameOf(*expected) << ", after:\n"
+                  << history;
+    return false;
+}
 
 TEST(Redraw, SurvivesRandomMeddling) {
     const Bytes movie = everythingMovie();
@@ -229,7 +279,10 @@ TEST(Redraw, SurvivesRandomMeddling) {
         if (seed % 2 == 0) stage.run(var("_root").call("stopRecurse"));
         std::string history;
         for (int frame = 0; frame < 40; ++frame) {
-            for (int deeds = frame % 3; deeds >= 0; --deeds) history += meddler.meddle() + ", ";
+            for (int deeds = frame % 3; deeds >= 0; --deeds) {
+                history += meddler.meddle() + ", ";
+                if (!expectTouchesAsAfterAnUpdate(stage, history)) return;
+            }
             stage.frame();
             history += "\n";
             dropCachedImages(stage.root());
@@ -354,67 +407,113 @@ TEST(Masks, OfSeveralPiecesLetThroughWhatAnyCoversAndNest) {
     }
 }
 
-TEST(Masks, ThatHoldNothingHideAllUntilAScriptDrawsIntoThem) {
-    enum class Piece { Nothing, TextField, MadeByScript, Hidden };
+/// What a mask may hold. Its pieces lie on x 0 to 20 of a red bar of 100 x 20 pixels.
+enum class MaskContent { Nothing, HiddenPieces, Text, TextAndShape, Shape };
+
+/// The bar masked by a clip "mask" that holds the content, on a layer or by a script, shown or hidden.
+MovieBuilder maskedBar(MaskContent content, bool byScript, bool hidden) {
+    MovieBuilder movie;
+    const Id square = movie.box(kBlack, 20, 20);
+    const Id text = movie.editText({.bounds = {0, 0, 20, 20}, .text = "Hi"});
+    Timeline pieces;
+    switch (content) {
+        case MaskContent::Nothing: break;
+        case MaskContent::HiddenPieces:
+            pieces.place(1, movie.sprite(square), {.name = "piece"}).place(2, movie.sprite(square), {.name = "other"});
+            break;
+        case MaskContent::Text: pieces.place(1, text); break;
+        case MaskContent::TextAndShape: pieces.place(1, text).place(2, square); break;
+        case MaskContent::Shape: pieces.place(1, square); break;
+    }
+    placeMasked(movie, movie.sprite(pieces), movie.sprite(movie.box(kRed, 100, 20)), byScript);
+    ActionBuilder hide;
+    if (content == MaskContent::HiddenPieces) {
+        hide = {var("mask")["piece"].set("_visible", false), var("mask")["other"].set("_visible", false)};
+    }
+    if (hidden) hide = {hide, var("mask").set("_visible", false)};
+    movie.script(hide);
+    return movie;
+}
+
+TEST(Masks, FollowOneRuleOnALayerAndByAScript) {
+    using Row = std::vector<uint32_t>;
+    const Row kAll = {kRed, kRed, kRed};
+    const Row kNone = {0, 0, 0};
+    // Each row of the bar at x 10, 40 and 90, while the mask is shown: before a script draws into the mask from x 20
+    // to 60, and after. A hidden mask masks nothing. A text field has no outline: a mask of nothing else lets
+    // everything through. Nothing to draw hides everything.
     const struct {
-        Piece piece;
-        bool byScript;
-        std::vector<uint32_t> before;
-        std::vector<uint32_t> drawn;
+        const char* name;
+        MaskContent content;
+        Row before, drawn;
     } kCases[] = {
-        {Piece::Nothing, false, {0, 0, 0}, {0, kRed, 0}},
-        {Piece::Nothing, true, {0, 0, 0}, {0, kRed, 0}},
-        {Piece::MadeByScript, true, {0, 0, 0}, {0, kRed, 0}},
-        // A text field has no outline, so a mask of one lets everything through.
-        {Piece::TextField, false, {kRed, kRed, kRed}, {0, kRed, 0}},
-        {Piece::TextField, true, {kRed, kRed, kRed}, {0, kRed, 0}},
-        // A mask that is hidden masks nothing, on a layer or by a script.
-        {Piece::Hidden, false, {kRed, kRed, kRed}, {kRed, kRed, kRed}},
-        {Piece::Hidden, true, {kRed, kRed, kRed}, {kRed, kRed, kRed}},
+        {"nothing", MaskContent::Nothing, kNone, {0, kRed, 0}},
+        {"hidden pieces only", MaskContent::HiddenPieces, kNone, {0, kRed, 0}},
+        {"a text", MaskContent::Text, kAll, {0, kRed, 0}},
+        {"a text and a shape", MaskContent::TextAndShape, {kRed, 0, 0}, {kRed, kRed, 0}},
+        {"a shape", MaskContent::Shape, {kRed, 0, 0}, {kRed, kRed, 0}},
+    };
+    const Expr mask = var("mask");
+    const ActionBuilder drawIntoMask = {mask.call("beginFill", {0, 100}), mask.call("moveTo", {20, 0}),
+                                        mask.call("lineTo", {60, 0}),     mask.call("lineTo", {60, 20}),
+                                        mask.call("lineTo", {20, 20}),    mask.call("endFill")};
+    const struct {
+        const char* name;
+        ActionBuilder change;
+        bool drawn;
+        bool toggles;
+    } kSteps[] = {
+        {"at first", {}, false, false},   {"drawn into", drawIntoMask, true, false},     {"toggled", {}, true, true},
+        {"toggled back", {}, true, true}, {"cleared", mask.call("clear"), false, false},
     };
     for (const auto& expected : kCases) {
-        MovieBuilder movie;
-        const Id content = movie.sprite(movie.box(kRed, 100, 20));
-        if (expected.piece == Piece::MadeByScript) {
-            movie.place(2, content, {.name = "content"});
-            movie.script(ActionBuilder{var("_root").call("createEmptyMovieClip", {"mask", 1}),
-                                       var("content").call("setMask", {var("mask")})});
-        } else {
-            const Id mask = expected.piece == Piece::Nothing  ? movie.sprite()
-                            : expected.piece == Piece::Hidden ? movie.sprite(movie.box(kBlack, 10, 10))
-                                                              : movie.sprite(movie.editText({.text = "Hi"}));
-            placeMasked(movie, mask, content, expected.byScript);
-            if (expected.piece == Piece::Hidden) movie.script(ActionBuilder{var("mask").set("_visible", false)});
-        }
-        Stage stage(movie);
-        const auto row = [&stage] {
-            return std::vector{stage.colorAt(10, 10), stage.colorAt(40, 10), stage.colorAt(90, 10)};
-        };
-        const int index = static_cast<int>(&expected - kCases);
-        const auto picture = [&stage, index](const char* when) {
-            if (const char* folder = std::getenv("QUILLBY_FRAMES")) {
-                stage.writePng(std::string(folder) + "/empty-mask" + std::to_string(index) + when + ".png");
+        for (const bool hiddenFirst : {false, true}) {
+            Stage layer(maskedBar(expected.content, false, hiddenFirst));
+            Stage script(maskedBar(expected.content, true, hiddenFirst));
+            bool hidden = hiddenFirst;
+            for (const auto& step : kSteps) {
+                if (step.toggles) hidden = !hidden;
+                const std::string where = std::string(expected.name) + (hiddenFirst ? ", hidden first, " : ", ") +
+                                          step.name + (hidden ? " (hidden)" : " (shown)");
+                for (Stage* stage : {&layer, &script}) {
+                    stage->run(step.toggles ? ActionBuilder{mask.set("_visible", !hidden)} : step.change);
+                    // The second frame draws only what changed, as any later one does.
+                    for (int frame = 0; frame < 2; ++frame) stage->frame();
+                    const Row row = {stage->colorAt(10, 10), stage->colorAt(40, 10), stage->colorAt(90, 10)};
+                    const char* form = stage == &layer ? " on a layer" : " by a script";
+                    EXPECT_EQ(row, hidden ? kAll : step.drawn ? expected.drawn : expected.before) << where << form;
+                    EXPECT_EQ(stalePixels(*stage), 0) << where << form;
+                }
+                EXPECT_EQ(countDifferentPixels(layer.image(), script.image()), 0) << where;
+                if (const char* folder = std::getenv("QUILLBY_FRAMES")) {
+                    const std::string name = std::string(folder) + "/mask-" + std::to_string(&expected - kCases) +
+                                             (hiddenFirst ? "h" : "s") + "-" + std::to_string(&step - kSteps);
+                    layer.writePng(name + "-layer.png");
+                    script.writePng(name + "-script.png");
+                }
             }
-        };
-        for (int frame = 0; frame < 2; ++frame) {
-            stage.frame();
-            EXPECT_EQ(row(), expected.before) << "row " << index << ", frame " << frame;
-            EXPECT_EQ(stalePixels(stage), 0) << "row " << index << ", frame " << frame;
         }
-        picture("-before");
-        const Expr drawing = var("mask");
-        stage.run({drawing.call("beginFill", {0, 100}), drawing.call("moveTo", {20, 0}),
-                   drawing.call("lineTo", {60, 0}), drawing.call("lineTo", {60, 20}), drawing.call("lineTo", {20, 20}),
-                   drawing.call("endFill")});
-        stage.frame();
-        EXPECT_EQ(row(), expected.drawn) << "row " << index;
-        EXPECT_EQ(stalePixels(stage), 0) << "row " << index;
-        picture("-drawn");
-        stage.run(drawing.call("clear"));
-        stage.frame();
-        EXPECT_EQ(row(), expected.before) << "row " << index << " cleared";
-        EXPECT_EQ(stalePixels(stage), 0) << "row " << index << " cleared";
     }
+}
+
+TEST(Masks, MadeEmptyByAScriptHideAllUntilItDrawsIntoThem) {
+    MovieBuilder movie;
+    movie.place(2, movie.sprite(movie.box(kRed, 100, 20)), {.name = "content"});
+    movie.script(ActionBuilder{var("_root").call("createEmptyMovieClip", {"mask", 1}),
+                               var("content").call("setMask", {var("mask")})});
+    Stage stage(movie);
+    const auto row = [&stage] {
+        stage.frame();
+        EXPECT_EQ(stalePixels(stage), 0);
+        return std::vector{stage.colorAt(10, 10), stage.colorAt(40, 10), stage.colorAt(90, 10)};
+    };
+    EXPECT_EQ(row(), (std::vector<uint32_t>{0, 0, 0}));
+    const Expr mask = var("mask");
+    stage.run({mask.call("beginFill", {0, 100}), mask.call("moveTo", {20, 0}), mask.call("lineTo", {60, 0}),
+               mask.call("lineTo", {60, 20}), mask.call("lineTo", {20, 20}), mask.call("endFill")});
+    EXPECT_EQ(row(), (std::vector<uint32_t>{0, kRed, 0}));
+    stage.run(mask.call("clear"));
+    EXPECT_EQ(row(), (std::vector<uint32_t>{0, 0, 0}));
 }
 
 TEST(Masks, OfAScriptCoverOneClipOnlyAndMayFormACycle) {

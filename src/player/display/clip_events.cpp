@@ -52,39 +52,44 @@ bool runEvent(_ddPlayer* player, _ddDrawClip* clip, ClipEvent event, const Actio
     return true;
 }
 
-/// One press or release on its way down the tree. The search ends with the first script that it runs.
+/// One press or release on its way down the tree. The search ends with the first clip that has a script for it, or the
+/// first button that takes it.
 class Touch {
 public:
-    using ClipAction = bool (*)(_ddPlayer*, _ddDrawClip*);
-    using ButtonAction = bool (*)(ddDrawButton*, _ddPlayer*, int x, int y);
+    using ClipTakes = bool (*)(const _ddDrawClip*);
 
-    Touch(_ddPlayer* player, ClipAction onClip, ButtonAction onButton)
-        : player_(player), onClip_(onClip), onButton_(onButton) {}
+    Touch(_ddPlayer* player, ClipTakes clipTakes) : player_(player), clipTakes_(clipTakes) {}
 
-    bool offerTo(_ddDrawClip* clip, int x, int y) {
-        if (!ddDrawClip_isVisible(clip)) return false;
+    TouchTaker find(_ddDrawClip* clip, int x, int y) {
+        if (!ddDrawClip_isVisible(clip)) return {};
         // One update pass sets all the bounds that there are to set. A clip that holds only hit areas keeps its reach.
         if (ddRect_isEmpty(clip->reach) && !std::exchange(boundsUpdated_, true)) ddPlayer_updateBounds(player_);
-        if (!ddRect_containsPoint(clip->reach, x, y)) return false;
+        // Whole pixels, as the draw pass leaves the bounds, so that a touch finds the same whether or not one has run
+        // since the last update pass.
+        if (!ddRect_pixelsContainPoint(clip->reach, x, y)) return {};
         // Beyond what the clip shows lie only the hit areas of its buttons, which are theirs to take.
-        if (ddRect_containsPoint(clip->bounds, x, y) && onClip_(player_, clip)) return true;
+        if (ddRect_pixelsContainPoint(clip->bounds, x, y) && clipTakes_(clip)) return {clip, x, y};
 
         if (clip->cacheAsBitmap) ddBitmapCache_toContent(ddDrawClip_getBitmapCache(clip), &x, &y);
         const auto& children = clip->displayList.byDepth;
         for (auto place = children.rbegin(); place != children.rend(); ++place) {
-            auto* child = drawableAs<_ddDrawClip>(place->second.get());
+            if (auto* child = drawableAs<_ddDrawClip>(place->second.get())) {
+                if (const TouchTaker taker = find(child, x, y); taker.drawable) return taker;
+            }
             auto* button = drawableAs<ddDrawButton>(place->second.get());
-            if ((child && offerTo(child, x, y)) || (button && onButton_(button, player_, x, y))) return true;
+            if (button && ddDrawButton_takesTouch(button, x, y)) return {button, x, y};
         }
-        return false;
+        return {};
     }
 
 private:
     _ddPlayer* player_;
-    ClipAction onClip_;
-    ButtonAction onButton_;
+    ClipTakes clipTakes_;
     bool boundsUpdated_ = false;
 };
+
+bool hasPressActions(const _ddDrawClip* clip) { return actionsFor(clip, ClipEvent::Press) || clip->onPress; }
+bool hasReleaseActions(const _ddDrawClip* clip) { return actionsFor(clip, ClipEvent::Release) || clip->onRelease; }
 
 ddDrawButton* findButtonOnStage(_ddDrawClip* clip, int x, int y) {
     if (clip->cacheAsBitmap) ddBitmapCache_toContent(ddDrawClip_getBitmapCache(clip), &x, &y);
@@ -158,12 +163,28 @@ bool ddDrawClip_executeReleaseAction(_ddPlayer* player, _ddDrawClip* clip) {
     return runEvent(player, clip, ClipEvent::Release, clip->onRelease);
 }
 
+TouchTaker ddDrawClip_findPressTaker(_ddDrawClip* clip, _ddPlayer* player, int x, int y) {
+    return Touch(player, hasPressActions).find(clip, x, y);
+}
+
+TouchTaker ddDrawClip_findReleaseTaker(_ddDrawClip* clip, _ddPlayer* player, int x, int y) {
+    return Touch(player, hasReleaseActions).find(clip, x, y);
+}
+
 bool ddDrawClip_handlePress(_ddDrawClip* clip, _ddPlayer* player, int x, int y) {
-    return Touch(player, ddDrawClip_executePressAction, ddDrawButton_handlePress).offerTo(clip, x, y);
+    const TouchTaker taker = ddDrawClip_findPressTaker(clip, player, x, y);
+    if (auto* button = drawableAs<ddDrawButton>(taker.drawable))
+        return ddDrawButton_handlePress(button, player, taker.x, taker.y);
+    auto* taking = drawableAs<_ddDrawClip>(taker.drawable);
+    return taking && ddDrawClip_executePressAction(player, taking);
 }
 
 bool ddDrawClip_handleRelease(_ddDrawClip* clip, _ddPlayer* player, int x, int y) {
-    return Touch(player, ddDrawClip_executeReleaseAction, ddDrawButton_handleRelease).offerTo(clip, x, y);
+    const TouchTaker taker = ddDrawClip_findReleaseTaker(clip, player, x, y);
+    if (auto* button = drawableAs<ddDrawButton>(taker.drawable))
+        return ddDrawButton_handleRelease(button, player, taker.x, taker.y);
+    auto* taking = drawableAs<_ddDrawClip>(taker.drawable);
+    return taking && ddDrawClip_executeReleaseAction(player, taking);
 }
 
 ddDrawButton* ddDrawClip_findButton(const _ddMatrix& matrix, _ddDrawClip* clip, int x, int y) {

@@ -64,6 +64,8 @@ void ddDisplayList_setMaskDrawable(const ddDisplayList* list, _ddDrawable* mask)
 void ddDisplayList_getUpdateList(ddDisplayList* list, ddUpdateList* changes, const _ddMatrix& matrix);
 void ddDisplayList_drawInImage(const ddDisplayList* list, const DrawTarget& target, const _ddMatrix& matrix,
                                const _ddCXform& cxform);
+/// Its reach as of the last update pass with no mask cutting it, at any depth, as a hit test has none.
+_ddRect ddDisplayList_getUnmaskedReach(const ddDisplayList* list);
 
 /// A dirty list that everything meets, for drawing what must be drawn whole.
 const ddUpdateList* ddUpdateList_everything();

@@ -37,27 +37,53 @@ bool onlyPaints(const _ddDrawable* drawable) {
     return drawable->type == DrawableType::TextField || drawable->type == DrawableType::Video;
 }
 
-bool hasOutline(_ddDrawable* drawable);
+/// What drawing a mask hands to the renderer: outlines, and pieces that have none, such as text fields.
+struct MaskPieces {
+    bool outline = false;
+    bool unoutlined = false;
+};
 
-bool hasOutline(const ddDisplayList& list) {
-    for (const auto& [depth, drawable] : list.byDepth) {
-        if (!isMask(drawable.get()) && !ddRect_isEmpty(drawable->bounds) && hasOutline(drawable.get())) return true;
+void collectPieces(_ddDrawable* drawable, MaskPieces& pieces);
+
+/// As the draw pass meets them while it submits a mask: masks within do not count, a piece without an outline counts
+/// wherever it lies, and any other piece only where it shows something.
+void collectPieces(const ddDisplayList& list, MaskPieces& pieces) {
+    for (const auto& [depth, held] : list.byDepth) {
+        _ddDrawable* drawable = held.get();
+        if (isMask(drawable)) continue;
+        if (onlyPaints(drawable)) {
+            pieces.unoutlined = true;
+        } else if (!ddRect_isEmpty(drawable->bounds)) {
+            collectPieces(drawable, pieces);
+        }
+        if (pieces.outline) return;
     }
-    return false;
 }
 
-/// Whether drawing it as a mask narrows the clip at all.
-bool hasOutline(_ddDrawable* drawable) {
-    if (const auto* clip = drawableAs<_ddDrawClip>(drawable)) {
-        return ddDrawClip_isVisible(clip) && (ddDrawClip_showsDrawing(clip) || hasOutline(clip->displayList));
+void collectPieces(_ddDrawable* drawable, MaskPieces& pieces) {
+    if (auto* clip = drawableAs<_ddDrawClip>(drawable)) {
+        // A hidden clip draws nothing, not even outlines.
+        if (!ddDrawClip_isVisible(clip)) return;
+        if (ddDrawClip_showsDrawing(clip)) pieces.outline = true;
+        return collectPieces(clip->displayList, pieces);
     }
-    if (const auto* button = drawableAs<ddDrawButton>(drawable)) return hasOutline(button->stateList);
-    return !onlyPaints(drawable);
+    if (const auto* button = drawableAs<ddDrawButton>(drawable)) return collectPieces(button->stateList, pieces);
+    if (onlyPaints(drawable)) {
+        pieces.unoutlined = true;
+    } else {
+        pieces.outline = true;
+    }
 }
 
-/// Whether the drawables that it covers show only within its bounds.
+/// Whether the drawables that it covers show only where its outlines lie. The renderer lets everything through a mask
+/// that has pieces without outlines and no outline, and nothing through one that has no piece at all. A hidden mask
+/// masks nothing, as a hidden mask of a script does.
 bool confinesNeighbors(_ddDrawable* mask) {
-    return mask->clipDepth != kScriptMaskClipDepth && (ddRect_isEmpty(mask->bounds) || hasOutline(mask));
+    if (mask->clipDepth == kScriptMaskClipDepth) return false;
+    if (const auto* clip = drawableAs<_ddDrawClip>(mask); clip && !ddDrawClip_isVisible(clip)) return false;
+    MaskPieces pieces;
+    collectPieces(mask, pieces);
+    return pieces.outline || !pieces.unoutlined;
 }
 
 /// Where a touch may find it: a button also on its hit area, a clip also on the hit areas of the buttons within.
@@ -147,6 +173,18 @@ void ddDisplayList_getUpdateList(ddDisplayList* list, ddUpdateList* changes, con
     }
     list->bounds = bounds;
     list->reach = reach;
+}
+
+_ddRect ddDisplayList_getUnmaskedReach(const ddDisplayList* list) {
+    _ddRect reach;
+    for (const auto& [depth, held] : list->byDepth) {
+        _ddRect touchable = reachOf(held.get());
+        // A cached clip hit-tests its content where its image lies, which its own reach has already placed.
+        if (const auto* clip = drawableAs<_ddDrawClip>(held.get()); clip && !clip->cacheAsBitmap)
+            touchable = ddRect_containRect(touchable, ddDisplayList_getUnmaskedReach(&clip->displayList));
+        reach = ddRect_containRect(reach, touchable);
+    }
+    return reach;
 }
 
 void ddDisplayList_drawInImage(const ddDisplayList* list, const DrawTarget& target, const _ddMatrix& matrix,

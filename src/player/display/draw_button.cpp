@@ -51,11 +51,6 @@ void makeTransition(_ddPlayer* player, ddDrawButton* button, Transition transiti
     }
 }
 
-/// The pointer finds a button by its hit area, and a button may show nothing there.
-bool takesTouch(const ddDrawButton* button, int x, int y) {
-    return ddRect_containsPoint(button->bounds, x, y) || ddDrawButton_hitTest(ddIdentityMatrix, button, x, y);
-}
-
 bool handleTouch(ddDrawButton* button, void (*transition)(_ddPlayer*, ddDrawButton*), const ActionPtr& handler) {
     _ddPlayer* player = button->player;
     const BusyScope busy(player);
@@ -85,6 +80,12 @@ void placeHitArea(_ddPlayer* player, ddDrawButton* button) {
     }
 }
 
+/// A button that moves takes touches elsewhere, so the clips around it no longer know where theirs may land.
+void forgetEnclosingBounds(const ddDrawButton* button) {
+    for (_ddDrawClip* clip = button->parent.get(); clip; clip = clip->parent.get())
+        clip->bounds = clip->reach = ddInvalidRect;
+}
+
 void setScale(ddDrawButton* button, float ddDrawButton::*axis, double scale) {
     ddDrawButton_setFollowing(button, false);
     const auto factor = static_cast<float>(std::clamp<double>(scale, -FLT_MAX, FLT_MAX));
@@ -94,8 +95,7 @@ void setScale(ddDrawButton* button, float ddDrawButton::*axis, double scale) {
         ddMatrix_scale(dd_makeTranslationMatrix(button->x, button->y), button->xScale, button->yScale);
     button->matrix = ddMatrix_rotate(scaled, button->rotation);
     ddDrawButton_recalcMatrices_traversal(button);
-    for (_ddDrawClip* clip = button->parent.get(); clip; clip = clip->parent.get())
-        clip->bounds = clip->reach = ddInvalidRect;
+    forgetEnclosingBounds(button);
 }
 
 /// What the shown state covers, in the parent clip's coordinates.
@@ -124,6 +124,8 @@ void ddDrawButton::getUpdateList(ddUpdateList* list, const _ddMatrix& parentMatr
     // Never drawn, but a hit test needs to know where it is.
     ddDisplayList_getUpdateList(&hitList, &player->discardedList, globalMatrix);
     ddUpdateList_clear(&player->discardedList);
+    // The hit test ignores masks, so hover and press find the button in the same places.
+    hitList.reach = ddDisplayList_getUnmaskedReach(&hitList);
 }
 
 void ddDrawButton::drawInImage(const DrawTarget& target, const _ddMatrix& parentMatrix, const _ddCXform& parentCXform) {
@@ -237,13 +239,20 @@ bool ddDrawButton_hitTest(const _ddMatrix& matrix, const ddDrawButton* button, i
     return ddDisplayList_hitTest(matrix, &button->hitList, x, y);
 }
 
+bool ddDrawButton_takesTouch(const ddDrawButton* button, int x, int y) {
+    // The pointer finds a button by its hit area, and a button may show nothing there. What it shows counts by whole
+    // pixels, as a clip's does.
+    return ddRect_pixelsContainPoint(button->bounds, x, y) || ddDrawButton_hitTest(ddIdentityMatrix, button, x, y);
+}
+
 bool ddDrawButton_handlePress(ddDrawButton* button, _ddPlayer*, int x, int y) {
-    return takesTouch(button, x, y) && handleTouch(button, ddDrawButton_overUpToOverDown, button->onPress);
+    return ddDrawButton_takesTouch(button, x, y) && handleTouch(button, ddDrawButton_overUpToOverDown, button->onPress);
 }
 
 bool ddDrawButton_handleRelease(ddDrawButton* button, _ddPlayer*, int x, int y) {
     // A press that its hit area took ends there too, or the button would stay down.
-    return takesTouch(button, x, y) && handleTouch(button, ddDrawButton_overDownToOverUp, button->onRelease);
+    return ddDrawButton_takesTouch(button, x, y) &&
+           handleTouch(button, ddDrawButton_overDownToOverUp, button->onRelease);
 }
 
 void ddDrawButton_setOnPressAction(_ddPlayer*, ddDrawButton* button, ActionPtr actions) {
@@ -282,13 +291,15 @@ void ddDrawButton_getAllFromMatrix(ddDrawButton* button) {
 void ddDrawButton_setX(ddDrawButton* button, int x) {
     ddDrawButton_setFollowing(button, false);
     button->matrix.tx = button->x = x;
-    ddDrawButton_recalcMatrices(button);
+    ddDrawButton_recalcMatrices_traversal(button);
+    forgetEnclosingBounds(button);
 }
 
 void ddDrawButton_setY(ddDrawButton* button, int y) {
     ddDrawButton_setFollowing(button, false);
     button->matrix.ty = button->y = y;
-    ddDrawButton_recalcMatrices(button);
+    ddDrawButton_recalcMatrices_traversal(button);
+    forgetEnclosingBounds(button);
 }
 
 double ddDrawButton_getXScale(const ddDrawButton* button) {

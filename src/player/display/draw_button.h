@@ -87,6 +87,8 @@ bool ddDrawButton_hitTest(const _ddMatrix& matrix, const ddDrawButton* button, i
 inline _ddRect ddDrawButton_getReach(const ddDrawButton* button) {
     return ddRect_containRect(button->bounds, button->hitList.reach);
 }
+/// Within the bounds of what it shows or on its hit area.
+bool ddDrawButton_takesTouch(const ddDrawButton* button, int x, int y);
 /// A press or a release counts within the bounds of what it shows or on its hit area. True when it counts.
 bool ddDrawButton_handlePress(ddDrawButton* button, _ddPlayer* player, int x, int y);
 bool ddDrawButton_handleRelease(ddDrawButton* button, _ddPlayer* player, int x, int y);

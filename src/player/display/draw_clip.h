@@ -201,8 +201,18 @@ void ddDrawClip_scheduleClipActions(_ddPlayer* player, _ddDrawClip* clip, const 
 /// Runs the clip event and then the script's handler. True when there was either.
 bool ddDrawClip_executePressAction(_ddPlayer* player, _ddDrawClip* clip);
 bool ddDrawClip_executeReleaseAction(_ddPlayer* player, _ddDrawClip* clip);
-/// Offers the point to the clip within its bounds, and then to its children from the top down within their reach, so
-/// that the hit area of a button counts wherever it lies. True when one took it.
+/// Where a touch lands, in the coordinates of the list that holds it. Null for nowhere.
+struct TouchTaker {
+    _ddDrawable* drawable = nullptr;
+    int x = 0;
+    int y = 0;
+};
+/// What a press or a release at the point reaches, running nothing: a clip that has a script for it, or a button that
+/// takes it. The point is offered to the clip within its bounds, and then to its children from the top down within
+/// their reach, so that the hit area of a button counts wherever it lies.
+TouchTaker ddDrawClip_findPressTaker(_ddDrawClip* clip, _ddPlayer* player, int x, int y);
+TouchTaker ddDrawClip_findReleaseTaker(_ddDrawClip* clip, _ddPlayer* player, int x, int y);
+/// Runs the scripts of what the touch reaches. True when it reached anything.
 bool ddDrawClip_handlePress(_ddDrawClip* clip, _ddPlayer* player, int x, int y);
 bool ddDrawClip_handleRelease(_ddDrawClip* clip, _ddPlayer* player, int x, int y);
 /// The topmost button whose hit area holds the point, visible or not.
