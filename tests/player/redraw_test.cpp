@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <random>
+#include <sstream>
 
 #include "action/classes/movie_clip_class.h"
 #include "player/display/draw_clip.h"
@@ -218,6 +219,105 @@ private:
     };
 };
 
+/// Every clip on the stage, the root first.
+std::vector<_ddDrawClip*> clipsOn(Stage& stage) {
+    std::vector<_ddDrawClip*> clips{stage.root()};
+    for (size_t i = 0; i < clips.size(); ++i) {
+        forEachChildClip(clips[i], [&](_ddDrawClip* child) { clips.push_back(child); });
+    }
+    return clips;
+}
+
+/// The questions of the hit-test oracle: both forms at points all over the stage, then the target form against a few
+/// of the clips.
+struct HitTestQuestions {
+    static constexpr size_t kTargets = 4;
+
+    std::vector<std::pair<int, int>> points;
+    ActionPtr script;
+
+    HitTestQuestions() {
+        const Expr asked = var("_root")["asked"];
+        ActionBuilder questions = set("answers", "");
+        const auto ask = [&](const Expr& answer) { questions.append(set("answers", var("answers") + answer + ",")); };
+        for (int x = 6; x < 240; x += 37) {
+            for (int y = 6; y < 180; y += 31) {
+                points.emplace_back(x, y);
+                ask(asked.call("hitTest", {x, y}));
+                ask(asked.call("hitTest", {x, y, true}));
+            }
+        }
+        for (size_t i = 0; i < kTargets; ++i) ask(asked.call("hitTest", {var("_root")["target" + std::to_string(i)]}));
+        script = questions.block();
+    }
+
+    _ddDrawClip* target(const std::vector<_ddDrawClip*>& clips, size_t i) const {
+        return clips[clips.size() * i / kTargets];
+    }
+
+    /// What each clip answers, one answer a question.
+    std::vector<std::vector<std::string>> ask(Stage& stage, const std::vector<_ddDrawClip*>& clips) const {
+        _ddActionObject* root = stage.rootObject();
+        for (size_t i = 0; i < kTargets; ++i) {
+            ddActionObject_setProperty2(root, ScriptText("target" + std::to_string(i)),
+                                        dd_newActionValue_object(target(clips, i)->object));
+        }
+        std::vector<std::vector<std::string>> answers;
+        for (const _ddDrawClip* clip : clips) {
+            ddActionObject_setProperty2(root, "asked", dd_newActionValue_object(clip->object));
+            stage.run(script);
+            std::vector<std::string>& own = answers.emplace_back();
+            std::stringstream text(stage.text("answers"));
+            for (std::string answer; std::getline(text, answer, ',');) own.push_back(answer);
+        }
+        return answers;
+    }
+
+    /// The questions whose answer the draw pass may change, in the bounds that it rounds outward to whole pixels.
+    /// Bounds are exact after an update pass.
+    std::vector<bool> onEdges(Stage& stage, const std::vector<_ddDrawClip*>& clips, _ddDrawClip* clip) const {
+        std::vector<bool> edges;
+        for (const auto& [x, y] : points) {
+            int atX = pixelsToFixed(x), atY = pixelsToFixed(y);
+            ddDrawClip_stageToScreen(stage.player(), &atX, &atY);
+            ddDrawClip_screenToBoundsSpace(clip, &atX, &atY);
+            edges.push_back(ddRect_containsPoint(ddRect_integerRect(clip->bounds), atX, atY) &&
+                            !ddRect_containsPoint(clip->bounds, atX, atY));
+            edges.push_back(false);
+        }
+        // A bitmap cache may scale a rounded rectangle within it.
+        const auto nearly = [](_ddDrawClip* c) { return ddRect_grow(ddDrawClip_getBoundsOnScreen(c), 3 * kFixedOne); };
+        for (size_t i = 0; i < kTargets; ++i) {
+            _ddDrawClip* other = target(clips, i);
+            edges.push_back(
+                ddRect_intersectsRect(nearly(clip), nearly(other)) &&
+                !ddRect_intersectsRect(ddDrawClip_getBoundsOnScreen(clip), ddDrawClip_getBoundsOnScreen(other)));
+        }
+        return edges;
+    }
+};
+
+/// A hit test answers for the frame that is to be shown: after any deed, what it answers after a full update pass.
+void expectFreshHitTests(Stage& stage, const std::string& history) {
+    static const HitTestQuestions questions;
+    const std::vector<_ddDrawClip*> clips = clipsOn(stage);
+    const auto fresh = questions.ask(stage, clips);
+    ddPlayer_updateList(stage.player());
+    const auto updated = questions.ask(stage, clips);
+    for (size_t i = 0; i < clips.size(); ++i) {
+        const std::vector<bool> edges = questions.onEdges(stage, clips, clips[i]);
+        ASSERT_EQ(fresh[i].size(), edges.size());
+        ASSERT_EQ(updated[i].size(), edges.size());
+        for (size_t k = 0; k < edges.size(); ++k) {
+            if (edges[k] || fresh[i][k] == updated[i][k]) continue;
+            ADD_FAILURE() << "hit test " << k << " of " << clips[i]->object->name.c_str() << " answers " << fresh[i][k]
+                          << " and then " << updated[i][k] << ", after:\n"
+                          << history;
+            return;
+        }
+    }
+}
+
 TEST(Redraw, SurvivesRandomMeddling) {
     const Bytes movie = everythingMovie();
     const char* wanted = std::getenv("QUILLBY_SEEDS");
@@ -229,8 +329,13 @@ TEST(Redraw, SurvivesRandomMeddling) {
         if (seed % 2 == 0) stage.run(var("_root").call("stopRecurse"));
         std::string history;
         for (int frame = 0; frame < 40; ++frame) {
-            for (int deeds = frame % 3; deeds >= 0; --deeds) history += meddler.meddle() + ", ";
-            stage.frame();
+            for (int deeds = frame % 3; deeds >= 0; --deeds) {
+                history += meddler.meddle() + ", ";
+                expectFreshHitTests(stage, history);
+            }
+            stage.step();
+            expectFreshHitTests(stage, history + "a step");
+            stage.draw();
             history += "\n";
             dropCachedImages(stage.root());
             if (stalePixels(stage) == 0) continue;
