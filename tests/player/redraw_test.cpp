@@ -228,57 +228,83 @@ std::vector<_ddDrawClip*> clipsOn(Stage& stage) {
     return clips;
 }
 
-/// The questions of the hit-test oracle: both forms at points all over the stage, then the target form against a few
-/// of the clips.
-struct HitTestQuestions {
-    static constexpr size_t kTargets = 4;
+/// A point on the stage, in pixels.
+struct StagePoint {
+    double x, y;
+};
 
-    std::vector<std::pair<int, int>> points;
-    ActionPtr script;
+StagePoint onStage(Stage& stage, int32_t x, int32_t y) {
+    ddDrawClip_screenToStage(stage.player(), &x, &y);
+    return {fixedToDouble(x), fixedToDouble(y)};
+}
 
+/// The questions of the hit-test oracle: both forms at a few points all over the stage and at two points of the clip's
+/// own, where it was and where it lies; then the target form against a few of the clips.
+class HitTestQuestions {
+public:
     HitTestQuestions() {
-        const Expr asked = var("_root")["asked"];
+        for (const double x : {24, 84, 144, 204}) {
+            for (const double y : {20, 80, 140}) grid_.push_back({x, y});
+        }
+        for (size_t i = 0; i < grid_.size() + kOwnPoints; ++i) {
+            xNames_.emplace_back("x" + std::to_string(i));
+            yNames_.emplace_back("y" + std::to_string(i));
+        }
+        for (size_t i = 0; i < kTargets; ++i) targetNames_.emplace_back("target" + std::to_string(i));
+        const Expr root = var("_root");
         ActionBuilder questions = set("answers", "");
         const auto ask = [&](const Expr& answer) { questions.append(set("answers", var("answers") + answer + ",")); };
-        for (int x = 6; x < 240; x += 37) {
-            for (int y = 6; y < 180; y += 31) {
-                points.emplace_back(x, y);
-                ask(asked.call("hitTest", {x, y}));
-                ask(asked.call("hitTest", {x, y, true}));
-            }
+        for (size_t i = 0; i < grid_.size() + kOwnPoints; ++i) {
+            const Expr x = root["x" + std::to_string(i)], y = root["y" + std::to_string(i)];
+            ask(root["asked"].call("hitTest", {x, y}));
+            ask(root["asked"].call("hitTest", {x, y, true}));
         }
-        for (size_t i = 0; i < kTargets; ++i) ask(asked.call("hitTest", {var("_root")["target" + std::to_string(i)]}));
-        script = questions.block();
+        for (size_t i = 0; i < kTargets; ++i) ask(root["asked"].call("hitTest", {root["target" + std::to_string(i)]}));
+        script_ = questions.block();
     }
 
-    _ddDrawClip* target(const std::vector<_ddDrawClip*>& clips, size_t i) const {
-        return clips[clips.size() * i / kTargets];
+    /// For each clip: the middle of its bounds, and a point near its origin.
+    std::vector<StagePoint> pointsOf(Stage& stage, _ddDrawClip* clip) const {
+        std::vector<StagePoint> points = grid_;
+        const _ddRect bounds = ddDrawClip_getBoundsOnScreen(clip);
+        if (ddRect_isEmpty(bounds)) {
+            points.push_back({-1, -1});
+        } else {
+            points.push_back(onStage(stage, bounds.xmin / 2 + bounds.xmax / 2, bounds.ymin / 2 + bounds.ymax / 2));
+        }
+        int x = 3 * kFixedOne, y = 3 * kFixedOne;
+        ddDrawClip_localToGlobal(clip, &x, &y);
+        points.push_back(onStage(stage, x, y));
+        return points;
     }
 
-    /// What each clip answers, one answer a question.
-    std::vector<std::vector<std::string>> ask(Stage& stage, const std::vector<_ddDrawClip*>& clips) const {
+    /// What each clip answers at its points, an answer and a comma a question.
+    std::vector<std::string> ask(Stage& stage, const std::vector<_ddDrawClip*>& clips,
+                                 const std::vector<std::vector<StagePoint>>& points) const {
         _ddActionObject* root = stage.rootObject();
         for (size_t i = 0; i < kTargets; ++i) {
-            ddActionObject_setProperty2(root, ScriptText("target" + std::to_string(i)),
-                                        dd_newActionValue_object(target(clips, i)->object));
+            ddActionObject_setProperty2(root, targetNames_[i], dd_newActionValue_object(target(clips, i)->object));
         }
-        std::vector<std::vector<std::string>> answers;
-        for (const _ddDrawClip* clip : clips) {
-            ddActionObject_setProperty2(root, "asked", dd_newActionValue_object(clip->object));
-            stage.run(script);
-            std::vector<std::string>& own = answers.emplace_back();
-            std::stringstream text(stage.text("answers"));
-            for (std::string answer; std::getline(text, answer, ',');) own.push_back(answer);
+        std::vector<std::string> answers;
+        for (size_t c = 0; c < clips.size(); ++c) {
+            ddActionObject_setProperty2(root, "asked", dd_newActionValue_object(clips[c]->object));
+            for (size_t i = 0; i < points[c].size(); ++i) {
+                ddActionObject_setProperty2(root, xNames_[i], dd_newActionValue_double(points[c][i].x));
+                ddActionObject_setProperty2(root, yNames_[i], dd_newActionValue_double(points[c][i].y));
+            }
+            stage.run(script_);
+            answers.push_back(stage.text("answers"));
         }
         return answers;
     }
 
     /// The questions whose answer the draw pass may change, in the bounds that it rounds outward to whole pixels.
     /// Bounds are exact after an update pass.
-    std::vector<bool> onEdges(Stage& stage, const std::vector<_ddDrawClip*>& clips, _ddDrawClip* clip) const {
+    std::vector<bool> onEdges(Stage& stage, const std::vector<_ddDrawClip*>& clips, _ddDrawClip* clip,
+                              const std::vector<StagePoint>& points) const {
         std::vector<bool> edges;
         for (const auto& [x, y] : points) {
-            int atX = pixelsToFixed(x), atY = pixelsToFixed(y);
+            int atX = doubleToFixed(x), atY = doubleToFixed(y);
             ddDrawClip_stageToScreen(stage.player(), &atX, &atY);
             ddDrawClip_screenToBoundsSpace(clip, &atX, &atY);
             edges.push_back(ddRect_containsPoint(ddRect_integerRect(clip->bounds), atX, atY) &&
@@ -295,23 +321,45 @@ struct HitTestQuestions {
         }
         return edges;
     }
+
+private:
+    static constexpr size_t kOwnPoints = 2;
+    static constexpr size_t kTargets = 4;
+
+    static _ddDrawClip* target(const std::vector<_ddDrawClip*>& clips, size_t i) {
+        return clips[clips.size() * i / kTargets];
+    }
+
+    std::vector<StagePoint> grid_;
+    std::vector<ScriptText> xNames_, yNames_, targetNames_;
+    ActionPtr script_;
 };
 
 /// A hit test answers for the frame that is to be shown: after any deed, what it answers after a full update pass.
 void expectFreshHitTests(Stage& stage, const std::string& history) {
     static const HitTestQuestions questions;
     const std::vector<_ddDrawClip*> clips = clipsOn(stage);
-    const auto fresh = questions.ask(stage, clips);
+    std::vector<std::vector<StagePoint>> points;
+    for (_ddDrawClip* clip : clips) points.push_back(questions.pointsOf(stage, clip));
+    const auto fresh = questions.ask(stage, clips, points);
     ddPlayer_updateList(stage.player());
-    const auto updated = questions.ask(stage, clips);
+    const auto updated = questions.ask(stage, clips, points);
+    const auto split = [](const std::string& text) {
+        std::vector<std::string> answers;
+        std::stringstream stream(text);
+        for (std::string answer; std::getline(stream, answer, ',');) answers.push_back(answer);
+        return answers;
+    };
     for (size_t i = 0; i < clips.size(); ++i) {
-        const std::vector<bool> edges = questions.onEdges(stage, clips, clips[i]);
-        ASSERT_EQ(fresh[i].size(), edges.size());
-        ASSERT_EQ(updated[i].size(), edges.size());
+        if (fresh[i] == updated[i]) continue;
+        const std::vector<bool> edges = questions.onEdges(stage, clips, clips[i], points[i]);
+        const std::vector<std::string> before = split(fresh[i]), after = split(updated[i]);
+        ASSERT_EQ(before.size(), edges.size());
+        ASSERT_EQ(after.size(), edges.size());
         for (size_t k = 0; k < edges.size(); ++k) {
-            if (edges[k] || fresh[i][k] == updated[i][k]) continue;
-            ADD_FAILURE() << "hit test " << k << " of " << clips[i]->object->name.c_str() << " answers " << fresh[i][k]
-                          << " and then " << updated[i][k] << ", after:\n"
+            if (edges[k] || before[k] == after[k]) continue;
+            ADD_FAILURE() << "hit test " << k << " of " << clips[i]->object->name.c_str() << " answers " << before[k]
+                          << " and then " << after[k] << ", after:\n"
                           << history;
             return;
         }
