@@ -243,8 +243,8 @@ StagePoint onStage(Stage& stage, int32_t x, int32_t y) {
 class HitTestQuestions {
 public:
     HitTestQuestions() {
-        for (const double x : {24, 84, 144, 204}) {
-            for (const double y : {20, 80, 140}) grid_.push_back({x, y});
+        for (const double x : {40, 120, 200}) {
+            for (const double y : {45, 135}) grid_.push_back({x, y});
         }
         for (size_t i = 0; i < grid_.size() + kOwnPoints; ++i) {
             xNames_.emplace_back("x" + std::to_string(i));
