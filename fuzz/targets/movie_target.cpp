@@ -333,12 +333,113 @@ MovieBuilder masksOfHiddenPieces() {
     return movie;
 }
 
+/// A clip whose own timeline moves, places and removes what it holds, a level deep too, before its onEnterFrame asks
+/// both forms of hitTest and the target form.
+MovieBuilder ownTimelineMovesBeforeHitTests() {
+    MovieBuilder movie(64, 64);
+    const Id shape = movie.box(kRed, 10, 10);
+    const Id box = movie.sprite(shape);
+    Timeline deep;
+    deep.place(1, box, {.name = "leaf"}).showFrame().move(1, {.matrix = at(20, 0)}).showFrame();
+    Timeline own;
+    own.place(1, shape).place(2, box, {.name = "kid", .matrix = at(0, 12)}).place(3, box, {.name = "gone"});
+    own.place(4, movie.sprite(deep), {.name = "deep", .matrix = at(0, 30)}).showFrame();
+    own.move(1, {.matrix = at(30, 0)}).move(2, {.matrix = at(30, 12).rotated(20)}).remove(3);
+    own.place(5, box, {.name = "added", .matrix = at(30, 40)}).showFrame();
+    const Expr self = var("this");
+    const ActionBuilder asking = {
+        set("shape", self.call("hitTest", {35, 5, true})),
+        set("box", self.call("hitTest", {35, 5})),
+        set("leaf", self["deep"]["leaf"].call("hitTest", {25, 35, true})),
+        set("touching", self["kid"].call("hitTest", {var("_root")["other"]})),
+    };
+    movie.place(1, movie.sprite(own), {.name = "a", .events = {{kOnEnterFrame, asking}}});
+    movie.place(2, box, {.name = "other", .matrix = at(32, 14)});
+    movie.showFrame(3);
+    return movie;
+}
+
+/// Drawings asked about in the frame that drew them, and after they are cleared, in a clip and on the root.
+MovieBuilder drawingsHitTestedAsTheyAreDrawn() {
+    MovieBuilder movie(64, 64);
+    movie.place(1, movie.sprite(movie.box(kRed, 10, 10)), {.name = "a", .matrix = at(5, 5)});
+    const auto square = [](const Expr& clip) -> ActionBuilder {
+        return {clip.call("beginFill", {0x00FF00, 50}), clip.call("moveTo", {20, 20}), clip.call("lineTo", {40, 20}),
+                clip.call("curveTo", {40, 40, 20, 40}), clip.call("endFill")};
+    };
+    const Expr a = var("a");
+    const Expr root = var("_root");
+    movie
+        .script(ActionBuilder{square(a), set("drawn", a.call("hitTest", {30, 30})),
+                              set("shape", a.call("hitTest", {30, 30, true})), square(root),
+                              set("rooted", root.call("hitTest", {a}))})
+        .showFrame();
+    movie
+        .script(ActionBuilder{a.call("clear"), set("cleared", a.call("hitTest", {30, 30})), root.call("clear"),
+                              a.call("lineStyle", {3, 0xFF}), a.call("lineTo", {50, 50}),
+                              set("lined", a.call("hitTest", {54, 54}))})
+        .showFrame();
+    return movie;
+}
+
+/// hitTests of the clips in a bitmap cache, one with a cache matrix and one cached within another, after the cache and
+/// its children move.
+MovieBuilder hitTestsInACachedClip() {
+    MovieBuilder movie(64, 64);
+    const Id box = movie.sprite(movie.box(kRed, 10, 10));
+    Timeline inner;
+    inner.place(1, box, {.name = "c"}).showFrame().move(1, {.matrix = at(4, 2)}).showFrame();
+    Timeline outer;
+    outer.place(1, movie.sprite(inner), {.name = "in"}).place(2, box, {.name = "c", .matrix = at(12, 0)}).showFrame();
+    movie.place(1, movie.sprite(outer), {.name = "h", .matrix = at(30, 4).scaled(1.5)});
+    movie.place(2, box, {.name = "near", .matrix = at(40, 6)});
+    const Expr h = var("h");
+    movie
+        .script(ActionBuilder{h.set("cacheAsBitmap", true), h["in"].set("cacheAsBitmap", true),
+                              h["c"].set("cacheAsBitmapMatrix", array({2, 0, 0, 2, 0, 0}))})
+        .showFrame();
+    movie.script(ActionBuilder{
+        set("inner", h["in"]["c"].call("hitTest", {35, 8})),
+        set("shape", h["c"].call("hitTest", {52, 8, true})),
+        set("touching", h["in"]["c"].call("hitTest", {var("near")})),
+        h.set("_x", 10),
+        h["c"].set("_y", 20),
+        set("moved", h["c"].call("hitTest", {30, 38})),
+        h.set("cacheAsBitmap", false),
+        set("uncached", h["in"]["c"].call("hitTest", {15, 8, true})),
+    });
+    movie.showFrame(2);
+    return movie;
+}
+
+/// A root that a script touches, whose every frame asks where things are; the rig resizes the view meanwhile.
+MovieBuilder resizeAfterTheRootIsTouched() {
+    MovieBuilder movie(40, 40);
+    movie.place(1, movie.sprite(movie.box(kRed, 10, 10)), {.name = "a", .matrix = at(20, 22)});
+    const Expr a = var("a");
+    const Expr point = var("point");
+    movie.script(ActionBuilder{var("_root").set("_alpha", 100)}).showFrame();
+    movie.script(ActionBuilder{
+        set("point", object({{"x", 1}, {"y", 1}})),
+        a.call("localToGlobal", {point}),
+        a.call("globalToLocal", {point}),
+        set("box", a.call("hitTest", {25, 25})),
+        set("shape", a.call("hitTest", {25, 25, true})),
+        set("mouse", a["_xmouse"] + a["_ymouse"]),
+        gotoAndPlay(2),
+    });
+    movie.showFrame();
+    return movie;
+}
+
 std::vector<Bytes> seeds() {
     std::vector<Bytes> files;
     for (const MovieBuilder& movie :
          {pictures(), shapes(), texts(), buttonsAndEvents(), sounds(), halfSizeStage(), reachingHitAreas(),
           levelZeroByConstants(), glyphlessCharactersAtBreaks(), tweensWithStopsMeetingAtZero(),
-          buttonsMovedByTheirRelease(), masksOfHiddenPieces(), furnishedMovie()}) {
+          buttonsMovedByTheirRelease(), masksOfHiddenPieces(), ownTimelineMovesBeforeHitTests(),
+          drawingsHitTestedAsTheyAreDrawn(), hitTestsInACachedClip(), resizeAfterTheRootIsTouched(),
+          furnishedMovie()}) {
         files.push_back(movie.bytes());
     }
     for (const Packing packing : {Packing::Compressed, Packing::Scrambled, Packing::ScrambledAndCompressed}) {

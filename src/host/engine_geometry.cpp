@@ -28,10 +28,7 @@ double scaleFor(MovieSize movie, const TRect& rect, int percent) {
     return std::min(rect.Width() / movie.width, rect.Height() / movie.height);
 }
 
-void setRootMatrix(_ddPlayer& player, const _ddMatrix& matrix) {
-    player.rootMatrix = matrix;
-    ddDrawable_setMatrix(player.rootClip.get(), matrix);
-}
+void setRootMatrix(_ddPlayer& player, const _ddMatrix& matrix) { ddPlayer_setRootMatrix(&player, matrix); }
 
 _ddMatrix movedTo(_ddMatrix matrix, TPoint position) {
     matrix.tx = pixelsToFixed(position.x);

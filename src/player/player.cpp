@@ -157,8 +157,15 @@ void ddPlayer_fitToScreen(_ddPlayer* player, int percent) {
     player->screenWidth = saturate<int>(player->playClip->width * scale / kFixedOne);
     player->screenHeight = saturate<int>(player->playClip->height * scale / kFixedOne);
     player->bounds = dd_makePixelRect(0, 0, player->screenWidth, player->screenHeight);
-    player->rootMatrix = dd_makeScalingMatrix(doubleToFixed(scale), doubleToFixed(scale));
-    ddDrawable_setMatrix(player->rootClip.get(), player->rootMatrix);
+    ddPlayer_setRootMatrix(player, dd_makeScalingMatrix(doubleToFixed(scale), doubleToFixed(scale)));
+}
+
+void ddPlayer_setRootMatrix(_ddPlayer* player, const _ddMatrix& matrix) {
+    player->rootMatrix = matrix;
+    _ddDrawClip* root = player->rootClip.get();
+    if (!root) return;
+    ddDrawable_setMatrix(root, matrix);
+    if (ddDrawClip_isFollowing(root)) player->placedFit = matrix;
 }
 
 DrawableHolder<_ddDrawClip> ddMovieClip_makeRootClip(_ddPlayer* player, ddMovieClip* definition, int level) {

@@ -70,6 +70,9 @@ struct _ddPlayer : WeakTarget {
     SoundMixerPtr soundMixer;
     /// Fits the movie to the screen.
     _ddMatrix rootMatrix = ddEmptyMatrix;
+    /// The fit that the root clip is placed with: the root matrix that it last followed. A root that a script has
+    /// touched keeps its place when the screen changes, and scripts' global points keep theirs with it.
+    _ddMatrix placedFit = ddEmptyMatrix;
     uint32_t backgroundColor = _ddReader::kNoBackground;
     ThemeColors theme;
     /// Changes when a script replaces the movie. Whatever was running for the old one then ends at once.
@@ -205,6 +208,8 @@ DrawableHolder<_ddDrawClip> ddMovieClip_makeRootClip(_ddPlayer* player, ddMovieC
 
 /// Scales the root to the screen, or without a screen size by `percent`, and makes screen and bounds that large.
 void ddPlayer_fitToScreen(_ddPlayer* player, int percent);
+/// Makes the matrix the fit of the screen, and the root clip's unless a script has touched the root.
+void ddPlayer_setRootMatrix(_ddPlayer* player, const _ddMatrix& matrix);
 
 // Frame intervals
 

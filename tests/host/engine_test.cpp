@@ -205,6 +205,29 @@ TEST(Engine, FitsTheMovieToItsRectangle) {
     EXPECT_EQ(rig.call("load", "tall.swf", INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN).integer(), 0);
 }
 
+/// A root that a script has touched keeps the fit that it was placed with when the host resizes the view, and scripts'
+/// global points keep to it.
+TEST(Engine, GlobalPointsStayTheMoviesOwnAfterAResize) {
+    for (const bool touched : {false, true}) {
+        HostedEngine engine;
+        MovieBuilder movie(100, 100, 100);
+        const Expr a = var("a");
+        const ActionBuilder ask = {set("p", object({{"x", 5}, {"y", 5}})), a.call("localToGlobal", {var("p")}),
+                                   report({var("p")["x"] + "," + var("p")["y"] + ";" + a.call("hitTest", {15, 15}) +
+                                           "," + a.call("hitTest", {15, 15, true})})};
+        ActionBuilder script = {stop(), onCallBack("ask", ask)};
+        if (touched) script.append(var("_root").set("_alpha", 100));
+        movie.place(1, movie.sprite(movie.box(kRed, 20, 20)), {.name = "a"}).script(script).showFrame(2);
+        engine.play(movie);
+        ASSERT_TRUE(engine.awaitFrames());
+        engine.call("sizeChanged", 0, 0, 200, 200, 0);
+        ASSERT_TRUE(engine.awaitFrames());
+        engine.host.clearCalls();
+        engine.callBack("ask");
+        EXPECT_THAT(engine.awaitReports(1), ElementsAre("5,5;true,true")) << touched;
+    }
+}
+
 TEST(Engine, CountsPassesAndStopsAfterTheLast) {
     HostedEngine engine;
     MovieBuilder movie(100, 100, 100);

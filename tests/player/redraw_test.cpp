@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <random>
+#include <sstream>
 
 #include "action/classes/movie_clip_class.h"
 #include "player/display/draw_button.h"
@@ -268,6 +269,153 @@ bool expectTouchesAsAfterAnUpdate(Stage& stage, const std::string& history) {
     return false;
 }
 
+/// Every clip on the stage, the root first.
+std::vector<_ddDrawClip*> clipsOn(Stage& stage) {
+    std::vector<_ddDrawClip*> clips{stage.root()};
+    for (size_t i = 0; i < clips.size(); ++i) {
+        forEachChildClip(clips[i], [&](_ddDrawClip* child) { clips.push_back(child); });
+    }
+    return clips;
+}
+
+/// A point on the stage, in pixels.
+struct StagePoint {
+    double x, y;
+};
+
+StagePoint onStage(Stage& stage, int32_t x, int32_t y) {
+    ddDrawClip_screenToStage(stage.player(), &x, &y);
+    return {fixedToDouble(x), fixedToDouble(y)};
+}
+
+/// The questions of the hit-test oracle: both forms at a few points all over the stage and at two points of the clip's
+/// own, where it was and where it lies; then the target form against a few of the clips.
+class HitTestQuestions {
+public:
+    HitTestQuestions() {
+        for (const double x : {40, 120, 200}) {
+            for (const double y : {45, 135}) grid_.push_back({x, y});
+        }
+        for (size_t i = 0; i < grid_.size() + kOwnPoints; ++i) {
+            xNames_.emplace_back("x" + std::to_string(i));
+            yNames_.emplace_back("y" + std::to_string(i));
+        }
+        for (size_t i = 0; i < kTargets; ++i) targetNames_.emplace_back("target" + std::to_string(i));
+        const Expr root = var("_root");
+        ActionBuilder questions = set("answers", "");
+        const auto ask = [&](const Expr& answer) { questions.append(set("answers", var("answers") + answer + ",")); };
+        for (size_t i = 0; i < grid_.size() + kOwnPoints; ++i) {
+            const Expr x = root["x" + std::to_string(i)], y = root["y" + std::to_string(i)];
+            ask(root["asked"].call("hitTest", {x, y}));
+            ask(root["asked"].call("hitTest", {x, y, true}));
+        }
+        for (size_t i = 0; i < kTargets; ++i) ask(root["asked"].call("hitTest", {root["target" + std::to_string(i)]}));
+        script_ = questions.block();
+    }
+
+    /// For each clip: the middle of its bounds, and a point near its origin.
+    std::vector<StagePoint> pointsOf(Stage& stage, _ddDrawClip* clip) const {
+        std::vector<StagePoint> points = grid_;
+        const _ddRect bounds = ddDrawClip_getBoundsOnScreen(clip);
+        if (ddRect_isEmpty(bounds)) {
+            points.push_back({-1, -1});
+        } else {
+            points.push_back(onStage(stage, bounds.xmin / 2 + bounds.xmax / 2, bounds.ymin / 2 + bounds.ymax / 2));
+        }
+        int x = 3 * kFixedOne, y = 3 * kFixedOne;
+        ddDrawClip_localToGlobal(clip, &x, &y);
+        points.push_back(onStage(stage, x, y));
+        return points;
+    }
+
+    /// What each clip answers at its points, an answer and a comma a question.
+    std::vector<std::string> ask(Stage& stage, const std::vector<_ddDrawClip*>& clips,
+                                 const std::vector<std::vector<StagePoint>>& points) const {
+        _ddActionObject* root = stage.rootObject();
+        for (size_t i = 0; i < kTargets; ++i) {
+            ddActionObject_setProperty2(root, targetNames_[i], dd_newActionValue_object(target(clips, i)->object));
+        }
+        std::vector<std::string> answers;
+        for (size_t c = 0; c < clips.size(); ++c) {
+            ddActionObject_setProperty2(root, "asked", dd_newActionValue_object(clips[c]->object));
+            for (size_t i = 0; i < points[c].size(); ++i) {
+                ddActionObject_setProperty2(root, xNames_[i], dd_newActionValue_double(points[c][i].x));
+                ddActionObject_setProperty2(root, yNames_[i], dd_newActionValue_double(points[c][i].y));
+            }
+            stage.run(script_);
+            answers.push_back(stage.text("answers"));
+        }
+        return answers;
+    }
+
+    /// The questions whose answer the draw pass may change, in the bounds that it rounds outward to whole pixels.
+    /// Bounds are exact after an update pass.
+    std::vector<bool> onEdges(Stage& stage, const std::vector<_ddDrawClip*>& clips, _ddDrawClip* clip,
+                              const std::vector<StagePoint>& points) const {
+        std::vector<bool> edges;
+        for (const auto& [x, y] : points) {
+            int atX = doubleToFixed(x), atY = doubleToFixed(y);
+            ddDrawClip_stageToScreen(stage.player(), &atX, &atY);
+            ddDrawClip_screenToBoundsSpace(clip, &atX, &atY);
+            edges.push_back(ddRect_containsPoint(ddRect_integerRect(clip->bounds), atX, atY) &&
+                            !ddRect_containsPoint(clip->bounds, atX, atY));
+            edges.push_back(false);
+        }
+        // A bitmap cache may scale a rounded rectangle within it.
+        const auto nearly = [](_ddDrawClip* c) { return ddRect_grow(ddDrawClip_getBoundsOnScreen(c), 3 * kFixedOne); };
+        for (size_t i = 0; i < kTargets; ++i) {
+            _ddDrawClip* other = target(clips, i);
+            edges.push_back(
+                ddRect_intersectsRect(nearly(clip), nearly(other)) &&
+                !ddRect_intersectsRect(ddDrawClip_getBoundsOnScreen(clip), ddDrawClip_getBoundsOnScreen(other)));
+        }
+        return edges;
+    }
+
+private:
+    static constexpr size_t kOwnPoints = 2;
+    static constexpr size_t kTargets = 4;
+
+    static _ddDrawClip* target(const std::vector<_ddDrawClip*>& clips, size_t i) {
+        return clips[clips.size() * i / kTargets];
+    }
+
+    std::vector<StagePoint> grid_;
+    std::vector<ScriptText> xNames_, yNames_, targetNames_;
+    ActionPtr script_;
+};
+
+/// A hit test answers for the frame that is to be shown: after any deed, what it answers after a full update pass.
+void expectFreshHitTests(Stage& stage, const std::string& history) {
+    static const HitTestQuestions questions;
+    const std::vector<_ddDrawClip*> clips = clipsOn(stage);
+    std::vector<std::vector<StagePoint>> points;
+    for (_ddDrawClip* clip : clips) points.push_back(questions.pointsOf(stage, clip));
+    const auto fresh = questions.ask(stage, clips, points);
+    ddPlayer_updateList(stage.player());
+    const auto updated = questions.ask(stage, clips, points);
+    const auto split = [](const std::string& text) {
+        std::vector<std::string> answers;
+        std::stringstream stream(text);
+        for (std::string answer; std::getline(stream, answer, ',');) answers.push_back(answer);
+        return answers;
+    };
+    for (size_t i = 0; i < clips.size(); ++i) {
+        if (fresh[i] == updated[i]) continue;
+        const std::vector<bool> edges = questions.onEdges(stage, clips, clips[i], points[i]);
+        const std::vector<std::string> before = split(fresh[i]), after = split(updated[i]);
+        ASSERT_EQ(before.size(), edges.size());
+        ASSERT_EQ(after.size(), edges.size());
+        for (size_t k = 0; k < edges.size(); ++k) {
+            if (edges[k] || before[k] == after[k]) continue;
+            ADD_FAILURE() << "hit test " << k << " of " << clips[i]->object->name.c_str() << " answers " << before[k]
+                          << " and then " << after[k] << ", after:\n"
+                          << history;
+            return;
+        }
+    }
+}
+
 TEST(Redraw, SurvivesRandomMeddling) {
     const Bytes movie = everythingMovie();
     const char* wanted = std::getenv("QUILLBY_SEEDS");
@@ -282,8 +430,11 @@ TEST(Redraw, SurvivesRandomMeddling) {
             for (int deeds = frame % 3; deeds >= 0; --deeds) {
                 history += meddler.meddle() + ", ";
                 if (!expectTouchesAsAfterAnUpdate(stage, history)) return;
+                expectFreshHitTests(stage, history);
             }
-            stage.frame();
+            stage.step();
+            expectFreshHitTests(stage, history + "a step");
+            stage.draw();
             history += "\n";
             dropCachedImages(stage.root());
             if (stalePixels(stage) == 0) continue;

@@ -107,6 +107,12 @@ ImagePtr Stage::drawWhole() {
     return whole;
 }
 
+void Stage::resize(Screen screen) {
+    image_ = dd_newImage(std::clamp(screen.width, 1, kMaxImageSide), std::clamp(screen.height, 1, kMaxImageSide));
+    RenderInit(player()->mainRender.get(), image());
+    ddPlayer_setImage(player(), image());
+}
+
 _ddActionValue Stage::run(const ActionPtr& block) { return ddPlayer_runFrameAction(player(), block, rootObject()); }
 
 _ddActionValue Stage::get(const std::string& name) {

@@ -58,6 +58,8 @@ public:
     const std::vector<_ddRect>& drawnRects() const { return drawnRects_; }
     /// The stage as of the last draw, drawn whole into a new image.
     ImagePtr drawWhole();
+    /// Gives the player a new image of that size, as a host does when its view changes size, and draws into it.
+    void resize(Screen screen);
 
     // Scripts
 

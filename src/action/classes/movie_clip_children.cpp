@@ -107,6 +107,9 @@ _ddActionValue ddActionMovieClip_setMask(_ddActionObject* self, _ddActionContext
     mask->clipDepth = kScriptMaskClipDepth;
     ddDrawable_setNeedsUpdate(mask);
     ddDrawable_setMaskDrawable(clip, mask);
+    // A hit test in this frame sees the two as the update pass will.
+    ddDrawClip_forgetExtent(mask);
+    ddDrawClip_forgetExtent(clip);
     return ddUndefValue;
 }
 

@@ -30,9 +30,12 @@ int alphaAt(const NativeArgs& args, int index) {
     return index < args.count() ? alphaOfPercent(args.intAt(index)) : kOpaque;
 }
 
+/// A hit test in the same frame sees the drawing as it is about to be.
 ddDynamicShape* existingDrawing(_ddActionObject* self) {
-    const _ddDrawClip* clip = displayClipOf(self);
-    return clip ? clip->drawing.get() : nullptr;
+    _ddDrawClip* clip = displayClipOf(self);
+    if (!clip || !clip->drawing) return nullptr;
+    ddDrawClip_forgetExtent(clip);
+    return clip->drawing.get();
 }
 
 ddDynamicShape* drawingOf(_ddActionObject* self) {

@@ -31,16 +31,18 @@ bool touchesClip(_ddActionContext* context, _ddDrawClip* clip, const _ddActionVa
     if (!otherClip) return false;
     ddDrawClip_updateForHitTest(clip);
     ddDrawClip_updateForHitTest(otherClip);
-    return ddRect_intersectsRect(clip->bounds, otherClip->bounds);
+    return ddRect_intersectsRect(ddDrawClip_getBoundsOnScreen(clip), ddDrawClip_getBoundsOnScreen(otherClip));
 }
 
-/// The point is on the stage; shapes map it to the screen, where bounds are.
+/// The point is on the stage. It goes to the screen, and from there into the space where the clip's bounds and shapes
+/// lie.
 bool holdsPoint(_ddDrawClip* clip, const NativeArgs& args) {
     int x = lengthOf(args[0]);
     int y = lengthOf(args[1]);
     ddDrawClip_updateForHitTest(clip);
-    if (args.count() == 3 && args.booleanAt(2)) return ddDrawClip_hitTest(clip->player->rootMatrix, clip, x, y);
     ddDrawClip_stageToScreen(clip->player, &x, &y);
+    ddDrawClip_screenToBoundsSpace(clip, &x, &y);
+    if (args.count() == 3 && args.booleanAt(2)) return ddDrawClip_hitTest(ddIdentityMatrix, clip, x, y);
     return ddRect_containsPoint(clip->bounds, x, y);
 }
 

@@ -199,6 +199,10 @@ void ddBitmapCache_toContent(const ddBitmapCache* cache, int* x, int* y) {
     ddMatrix_apply_inverse(shownAt(cache, cache->lastMatrix), x, y);
 }
 
+_ddRect ddBitmapCache_fromContent(const ddBitmapCache* cache, const _ddRect& rect) {
+    return ddRect_isEmpty(rect) ? rect : ddMatrix_applyRect(shownAt(cache, cache->lastMatrix), rect);
+}
+
 void ddBitmapCache_reDrawCache(ddBitmapCache* cache, const _ddMatrix& matrix, const _ddCXform& cxform,
                                _ddDrawClip* clip, const _ddRect* area) {
     // Children that were placed in this frame have no bounds yet, and would not be drawn.

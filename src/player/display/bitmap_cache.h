@@ -52,6 +52,8 @@ void ddBitmapCache_drawInImage(ddBitmapCache* cache, _ddDrawClip* clip, const Dr
                                const _ddMatrix& matrix, const _ddCXform& cxform);
 /// Maps a point from the space of the cached clip's bounds to that of its children's bounds.
 void ddBitmapCache_toContent(const ddBitmapCache* cache, int* x, int* y);
+/// The other way, for a rectangle.
+_ddRect ddBitmapCache_fromContent(const ddBitmapCache* cache, const _ddRect& rect);
 
 /// Renders the part `area` of the clip's children into the image, under `matrix` without its translation. Without an
 /// area it takes all of them. It leaves their bounds alone. Afterwards there may be no image.

@@ -203,7 +203,10 @@ int ddDrawClip_removeMovieclip(_ddPlayer* player, _ddActionMovieClip* object) {
 }
 
 void ddDrawClip_swapDepths(_ddDrawClip* clip, int depth) {
-    if (isChildOfItsParent(clip)) ddDisplayList_swapDepths(&clip->parent->displayList, clip->depth, depth);
+    if (!isChildOfItsParent(clip)) return;
+    ddDisplayList_swapDepths(&clip->parent->displayList, clip->depth, depth);
+    // A new depth may put it under a mask, or out from under one.
+    ddDrawClip_forgetExtent(clip);
 }
 
 bool ddDrawClip_isDynamic(const _ddDrawable* drawable) { return hasClipFlag(drawable, ClipFlag::Dynamic); }

@@ -3,6 +3,7 @@
 #include "player/display/draw_clip.h"
 
 #include "action/script_turn.h"
+#include "player/display/bitmap_cache.h"
 #include "player/display/placement.h"
 #include "player/player.h"
 
@@ -117,17 +118,25 @@ void ddDrawClip_setVisible(_ddDrawClip* clip, bool visible) {
     if (visible == ddDrawClip_isVisible(clip)) return;
     clip->clipFlags.set(ClipFlag::Visible, visible);
     clip->wholeAreaDirty = true;
+    // Its drawing counts in its bounds only while it is shown, and a hidden mask cuts nothing.
+    ddDrawClip_forgetExtent(clip);
 }
 
 void ddDrawClip_setNeedCache(_ddDrawClip* clip, bool on) {
     if (std::exchange(clip->cacheAsBitmap, on) == on) return;
     clip->wholeAreaDirty = true;
     if (clip->bitmapCache) ddBitmapCache_dropImage(clip->bitmapCache.get());
+    // The children's bounds lie in the cache's space from now on, or no longer.
+    applyMatrixChange(clip);
 }
 
 void ddDrawClip_setNeedCacheByMatrix(_ddDrawClip* clip, bool on, const _ddMatrix& matrix) {
     ddDrawClip_setNeedCache(clip, on);
-    ddBitmapCache_setCacheMatrix(ddDrawClip_getBitmapCache(clip), on, matrix);
+    ddBitmapCache* cache = ddDrawClip_getBitmapCache(clip);
+    const auto spaceOf = [](const ddBitmapCache* c) { return std::pair(c->ownMatrix, c->cacheMatrix); };
+    const auto before = spaceOf(cache);
+    ddBitmapCache_setCacheMatrix(cache, on, matrix);
+    if (spaceOf(cache) != before) applyMatrixChange(clip);
 }
 
 double ddDrawClip_getXMouse(const _ddPlayer* player, const _ddDrawClip* clip) {
@@ -140,14 +149,15 @@ double ddDrawClip_getYMouse(const _ddPlayer* player, const _ddDrawClip* clip) {
 
 void ddDrawClip_localToGlobal(const _ddDrawClip* clip, int* x, int* y) { ddMatrix_apply(clip->globalMatrix, x, y); }
 
+// The exact inverse: a rounded inverted matrix would move a point on a screen that is three times the movie.
 void ddDrawClip_globalToLocal(const _ddDrawClip* clip, int* x, int* y) {
-    ddMatrix_apply(ddMatrix_invert(clip->globalMatrix), x, y);
+    ddMatrix_apply_inverse(clip->globalMatrix, x, y);
 }
 
-void ddDrawClip_stageToScreen(const _ddPlayer* player, int* x, int* y) { ddMatrix_apply(player->rootMatrix, x, y); }
+void ddDrawClip_stageToScreen(const _ddPlayer* player, int* x, int* y) { ddMatrix_apply(player->placedFit, x, y); }
 
 void ddDrawClip_screenToStage(const _ddPlayer* player, int* x, int* y) {
-    ddMatrix_apply(ddMatrix_invert(player->rootMatrix), x, y);
+    ddMatrix_apply_inverse(player->placedFit, x, y);
 }
 
 void ddDrawClip_recalcMatrices(_ddDrawClip* clip) {
@@ -172,14 +182,23 @@ void ddDrawClip_updateBounds(_ddDrawClip* clip, _ddPlayer* player) {
 
 namespace {
 
-/// The update pass reaches a clip under these matrices only where nothing but clips lies above it: no button, no
-/// bitmap cache and no mask, which put their own matrices or dirty rectangles in between.
-bool liesPlainlyOnStage(const _ddDrawClip* clip) {
-    if (clip->clipDepth != kNoClipDepth) return false;
-    const _ddDrawClip* parent = clip->parent.get();
-    if (!parent) return clip == ddPlayer_getPlayClip(clip->player);
-    return !parent->cacheAsBitmap && ddDisplayList_drawableAtLevel(&parent->displayList, clip->depth) == clip &&
-           liesPlainlyOnStage(parent);
+/// The update pass reaches a clip under the global matrices only where nothing but clips lies between it and its
+/// parent: no button, no bitmap cache and no mask, which put their own matrices or dirty rectangles in between.
+bool liesPlainlyIn(const _ddDrawClip* clip, const _ddDrawClip* parent) {
+    return clip->clipDepth == kNoClipDepth && !parent->cacheAsBitmap &&
+           ddDisplayList_drawableAtLevel(&parent->displayList, clip->depth) == clip;
+}
+
+/// The nearest clip at or above this one that the update pass reaches so from the root down; null when the clip is
+/// not on the stage.
+_ddDrawClip* plainlyPlaced(_ddDrawClip* clip) {
+    _ddDrawClip* placed = clip;
+    for (_ddDrawClip* child = clip;;) {
+        _ddDrawClip* parent = child->parent.get();
+        if (!parent) return child == ddPlayer_getPlayClip(child->player) ? placed : nullptr;
+        if (!liesPlainlyIn(child, parent)) placed = parent;
+        child = parent;
+    }
 }
 
 /// Brings the global matrices from the root down to the clip up to date. True when any of them was stale; the bounds
@@ -215,15 +234,32 @@ size_t drawablesIn(const _ddDrawClip* clip) {
 
 void ddDrawClip_updateForHitTest(_ddDrawClip* clip) {
     _ddPlayer* player = clip->player;
-    if (!liesPlainlyOnStage(clip)) return ddDrawClip_updateBounds(clip, player);
-    const bool moved = updateMatricesAbove(clip);
-    if (!moved && !ddRect_isEmpty(clip->bounds)) return;
-    if (!ScriptTurn::charge(drawablesIn(clip))) return;
+    _ddDrawClip* placed = plainlyPlaced(clip);
+    if (!placed) return ddDrawClip_updateBounds(clip, player);
+    const bool moved = updateMatricesAbove(placed);
+    if (!moved && !ddRect_isEmpty(placed->bounds) && !ddRect_isEmpty(clip->bounds)) return;
+    if (!ScriptTurn::charge(drawablesIn(placed))) return;
 
     // As the update pass of the parents would: what a hidden clip holds changes nothing on the screen.
-    const _ddDrawClip* parent = clip->parent.get();
+    const _ddDrawClip* parent = placed->parent.get();
     const bool shown = !parent || isShown(parent);
     ddUpdateList* dirty = shown ? &player->updateList : &player->discardedList;
-    ddDrawable_getUpdateList(clip, dirty, parent ? parent->globalMatrix : ddIdentityMatrix);
+    ddDrawable_getUpdateList(placed, dirty, parent ? parent->globalMatrix : ddIdentityMatrix);
     if (!shown) ddUpdateList_clear(dirty);
+}
+
+void ddDrawClip_screenToBoundsSpace(_ddDrawClip* clip, int* x, int* y) {
+    _ddDrawClip* parent = clip->parent.get();
+    if (!parent) return;
+    // The ceiling on the depth of the display tree bounds this recursion.
+    ddDrawClip_screenToBoundsSpace(parent, x, y);
+    if (parent->cacheAsBitmap) ddBitmapCache_toContent(ddDrawClip_getBitmapCache(parent), x, y);
+}
+
+_ddRect ddDrawClip_getBoundsOnScreen(_ddDrawClip* clip) {
+    _ddRect bounds = clip->bounds;
+    for (_ddDrawClip* parent = clip->parent.get(); parent; parent = parent->parent.get()) {
+        if (parent->cacheAsBitmap) bounds = ddBitmapCache_fromContent(ddDrawClip_getBitmapCache(parent), bounds);
+    }
+    return bounds;
 }

@@ -63,6 +63,8 @@ Place removeAt(_ddPlayer* player, ddDisplayList* list, Place place) {
     }
 
     if (auto* clip = drawableAs<_ddDrawClip>(drawable.get())) {
+        // A hit test in this frame no longer finds it in the clips around it.
+        if (_ddDrawClip* parent = clip->parent.get()) ddDrawClip_forgetExtent(parent);
         unloadClip(player, clip);
         ddPlayer_addUnloadClip(player, std::move(drawable));
     } else if (auto* button = drawableAs<ddDrawButton>(drawable.get())) {

@@ -277,7 +277,8 @@ double ddDrawClip_getYMouse(const _ddPlayer* player, const _ddDrawClip* clip);
 void ddDrawClip_localToGlobal(const _ddDrawClip* clip, int* x, int* y);
 void ddDrawClip_globalToLocal(const _ddDrawClip* clip, int* x, int* y);
 /// Between the stage, where scripts' global points are, and the screen. The stage is the space that the root clip is
-/// placed in, with the host's screen fit taken out, so a script that moves the root moves its clips on the stage.
+/// placed in, with the fit that it is placed with taken out, so a script that moves the root moves its clips on the
+/// stage.
 void ddDrawClip_stageToScreen(const _ddPlayer* player, int* x, int* y);
 void ddDrawClip_screenToStage(const _ddPlayer* player, int* x, int* y);
 
@@ -289,11 +290,17 @@ void ddDrawClip_forgetExtent(_ddDrawClip* clip);
 /// Runs the player's update pass when the clip has no bounds yet. The player may be null.
 void ddDrawClip_updateBounds(_ddDrawClip* clip, _ddPlayer* player);
 /// Brings up to date what a hit test of the clip reads, and nothing else: the global matrices of the clips above it,
-/// and its bounds and the placement of all that it holds, once any of those is stale. It puts on the player's dirty
-/// list what the update pass would have put there for the clip, so the next redraw still repaints where the clip was.
-/// Where the clip's place is not that simple (in a button, under a bitmap cache, in a mask), it falls back to
+/// and its bounds and the placement of all that it holds, once any of those is stale. Whatever changes a clip's display
+/// list, its drawing or the space of its children's bounds forgets its extent, so a stale clip has no bounds. Where the
+/// clip's place is not that simple (in a button, under a bitmap cache, as a mask), the same is done for the nearest
+/// clip above it whose place is. It puts on the player's dirty list what the update pass would have put there, so the
+/// next redraw still repaints where the clips were. A clip that is not on the stage falls back to
 /// ddDrawClip_updateBounds.
 void ddDrawClip_updateForHitTest(_ddDrawClip* clip);
+/// From the screen to the space of the clip's bounds, which the bitmap caches above it have their own spaces for.
+void ddDrawClip_screenToBoundsSpace(_ddDrawClip* clip, int* x, int* y);
+/// The clip's bounds on the screen.
+_ddRect ddDrawClip_getBoundsOnScreen(_ddDrawClip* clip);
 
 // Children. Those that answer a drawable answer null when nothing was placed.
 

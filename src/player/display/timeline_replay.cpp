@@ -11,11 +11,18 @@
 
 namespace {
 
-void applyItem(_ddDrawable* drawable, const _ddTimelineItem& item) {
+/// True when the drawable's extent may have changed.
+bool applyItem(_ddDrawable* drawable, const _ddTimelineItem& item) {
+    const _ddMatrix before = drawable->matrix;
     ddDrawable_setMatrix(drawable, item.matrix);
     ddDrawable_setCXform(drawable, item.cxform, true);
-    if (auto* morph = drawableAs<_ddDrawMorph>(drawable)) ddDrawMorph_setRatio(morph, item.ratio);
+    bool changed = drawable->matrix != before;
+    if (auto* morph = drawableAs<_ddDrawMorph>(drawable)) {
+        changed |= morph->ratio != item.ratio;
+        ddDrawMorph_setRatio(morph, item.ratio);
+    }
     ddDrawable_setMark(drawable);
+    return changed;
 }
 
 /// A clip, as replay sees it.
@@ -25,6 +32,8 @@ struct ClipOwner {
 
     ddDisplayList* list() const { return &clip->displayList; }
     bool wantsFrame() const { return clip->playHead == frame && ddDrawClip_isOnStage(clip); }
+    /// A hit test in this frame sees what the timeline has just done.
+    void changed() const { ddDrawClip_forgetExtent(clip); }
 
     static bool matches(_ddDrawable* drawable, const _ddTimelineItem& item) {
         const auto* child = drawableAs<_ddDrawClip>(drawable);
@@ -56,6 +65,9 @@ struct ButtonOwner {
 
     ddDisplayList* list() const { return &button->stateList; }
     bool wantsFrame() const { return button->state == state; }
+    void changed() const {
+        if (_ddDrawClip* parent = button->parent.get()) ddDrawClip_forgetExtent(parent);
+    }
 
     static bool matches(const _ddDrawable* drawable, const _ddTimelineItem& item) {
         return !item.character || drawable->character.get() == item.character;
@@ -87,16 +99,18 @@ void replay(_ddPlayer* player, const Owner& owner, const _ddTimelineFrame* frame
     const std::span<const _ddTimelineItem> items = ddTimelineFrame_getItems(frame);
     const uint32_t generation = player->generation;
     bool placedAny = false;
+    bool moved = false;
     auto place = list->byDepth.begin();
     for (const _ddTimelineItem& item : items) {
         while (place != list->byDepth.end() && place->first < item.depth) ++place;
         if (place != list->byDepth.end() && place->first == item.depth) {
             if (Owner::matches(place->second.get(), item)) {
-                applyItem(place->second.get(), item);
+                moved |= applyItem(place->second.get(), item);
                 continue;
             }
             ddDisplayList_removeDrawableAtLevel(player, list, item.depth);
         }
+        owner.changed();
         owner.place(item);
         if (!owner.wantsFrame() || player->generation != generation) return;
         placedAny = true;
@@ -104,7 +118,9 @@ void replay(_ddPlayer* player, const Owner& owner, const _ddTimelineFrame* frame
     }
     // A script that asks for bounds runs an update pass, and that uses the marks up.
     if (placedAny) markItems(list, items);
+    const size_t kept = list->byDepth.size();
     ddDisplayList_clearUnmarked(player, list);
+    if (moved || list->byDepth.size() != kept) owner.changed();
 }
 
 }  // namespace

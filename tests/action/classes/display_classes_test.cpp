@@ -328,6 +328,127 @@ TEST_P(ScreenGeometry, ShapeHitTestsSeeWhereAScriptHasJustPutAClip) {
     expectAll({{var("attached"), "true,true"}, {var("moved"), "true,true"}, {var("left"), "false,false"}});
 }
 
+/// A clip's own timeline moves, places and removes what it holds, at any depth, before the clip's onEnterFrame asks.
+TEST_P(ScreenGeometry, HitTestsSeeWhatAClipsOwnTimelineHasJustDone) {
+    MovieBuilder movie;
+    const Id shape = movie.box(kRed, 20, 10);
+    const Id box = movie.sprite(shape);
+    Timeline deep;
+    deep.place(1, box, {.name = "leaf"}).showFrame().move(1, {.matrix = at(50, 0)}).showFrame();
+    Timeline own;
+    own.place(1, shape).place(2, box, {.name = "kid", .matrix = at(0, 20)});
+    own.place(3, box, {.name = "gone", .matrix = at(0, 40)}).place(4, movie.sprite(deep), {.name = "deep"});
+    own.showFrame().move(1, {.matrix = at(50, 0)}).move(2, {.matrix = at(50, 20)}).remove(3);
+    own.place(5, box, {.name = "added", .matrix = at(50, 80)}).showFrame();
+    const Expr self = var("this");
+    const ActionBuilder asking = var("_root").set(
+        lit("frame") + self["_currentframe"],
+        hitsAt(self, 55, 5) + ";" + hitsAt(self, 5, 5) + ";" + hitsAt(self, 55, 25) + ";" + hitsAt(self, 5, 45) + ";" +
+            hitsAt(self, 55, 85) + ";" + hitsAt(self["deep"]["leaf"], 55, 5) + ";" + hitsAt(self["kid"], 55, 25));
+    movie.place(1, movie.sprite(own), {.name = "a", .events = {{kOnEnterFrame, asking}}});
+    Stage played(movie, {onScreen(100), onScreen(100)});
+    // The third frame shows the first again.
+    played.frame(3);
+    EXPECT_EQ(played.text("frame1"), "false,false;true,true;false,false;true,true;false,false;false,false;false,false");
+    EXPECT_EQ(played.text("frame2"), "true,true;false,false;true,true;false,false;true,true;true,true;true,true");
+}
+
+/// A drawing counts in the bounds as soon as it is drawn, and no longer once it is cleared. The shapes alone take part
+/// in the shape form.
+TEST_P(ScreenGeometry, HitTestsSeeADrawingInTheFrameThatDrewIt) {
+    const Expr probe = var("probe");
+    show({root.call("attachMovie", {"Box", "probe", 9}), probe.set("_x", 75), probe.set("_y", 85)});
+    stage.run({a.call("beginFill", {0x00FF00}), a.call("moveTo", {60, 60}), a.call("lineTo", {80, 60}),
+               a.call("lineTo", {80, 80}), a.call("lineTo", {60, 80}), a.call("endFill"),
+               set("drawn", hitsAt(a, 75, 85) + ";" + a.call("hitTest", {probe})), a.call("clear"),
+               set("cleared", hitsAt(a, 75, 85) + ";" + a.call("hitTest", {probe}))});
+    expectAll({{var("drawn"), "false,true;true"}, {var("cleared"), "false,false;false"}});
+}
+
+/// The clips in a bitmap cache answer on the stage, where they are drawn.
+TEST_P(ScreenGeometry, HitTestsInACachedClipAnswerOnTheStage) {
+    MovieBuilder movie;
+    const Id box = movie.sprite(movie.box(kRed, 20, 10));
+    Timeline holder;
+    holder.place(1, box, {.name = "c"}).showFrame();
+    movie.place(1, movie.sprite(holder), {.name = "h", .matrix = at(50, 0)});
+    movie.place(2, box, {.name = "near", .matrix = at(60, 5)}).place(3, box, {.name = "far", .matrix = at(0, 50)});
+    movie.script(ActionBuilder{var("h").set("cacheAsBitmap", true)}).showFrame();
+    Stage played(movie, {onScreen(100), onScreen(100)});
+    played.frame(2);
+    const Expr c = var("h")["c"];
+    EXPECT_EQ(played.colorAt(onScreen(55), onScreen(5)), kRed);
+    EXPECT_EQ(played.textOf(hitsAt(c, 55, 5) + ";" + hitsAt(c, 5, 5)), "true,true;false,false");
+    EXPECT_EQ(played.textOf(c.call("hitTest", {var("near")}) + ";" + c.call("hitTest", {var("far")})), "true;false");
+    played.run({c.set("_x", 30), set("moved", hitsAt(c, 85, 5) + ";" + hitsAt(c, 55, 5))});
+    EXPECT_EQ(played.text("moved"), "true,true;false,false");
+}
+
+/// A screen `fit` times the movie, or one that the host has resized from there to `resizedTo` times the movie, after a
+/// script has touched the root or not.
+struct Fit {
+    double fit;
+    double resizedTo = 0;
+    bool touched = false;
+
+    /// The fit that the root is placed with: one that a script has touched keeps its own.
+    double placed() const { return resizedTo == 0 || touched ? fit : resizedTo; }
+
+    friend void PrintTo(const Fit& fit, std::ostream* out) {
+        *out << fit.fit;
+        if (fit.resizedTo != 0) *out << " resized to " << fit.resizedTo << (fit.touched ? ", touched" : "");
+    }
+};
+
+class GlobalPoints : public testing::TestWithParam<Fit> {};
+
+INSTANTIATE_TEST_SUITE_P(OnAnyScreen, GlobalPoints,
+                         testing::Values(Fit{1}, Fit{1.5}, Fit{2}, Fit{2.25}, Fit{3}, Fit{4.5}, Fit{9}, Fit{1, 2},
+                                         Fit{1, 2, true}, Fit{1.5, 3, true}, Fit{3, 1.5}));
+
+/// On a root that no script has moved, the questions that a script asks about places get the movie's own numbers, on
+/// any screen and after any resize.
+TEST_P(GlobalPoints, AreTheMoviesOwn) {
+    const Fit& fit = GetParam();
+    const auto screen = [](double times) { return Stage::Screen{nearest(100 * times), nearest(100 * times)}; };
+    const auto onScreen = [&](int length) { return nearest(length * fit.placed()); };
+    Stage stage(testMovie(), screen(fit.fit));
+    stage.frame();
+    if (fit.touched) stage.run(var("_root").set("_alpha", 100));
+    if (fit.resizedTo != 0) stage.resize(screen(fit.resizedTo));
+    stage.frame();
+    stage.tap(onScreen(76), onScreen(8));
+
+    const Expr a = var("a"), film = var("film"), pad = var("pad"), root = var("_root"), spot = var("spot");
+    stage.run({root.call("attachMovie", {"Box", "spot", 9}), spot.set("_x", 80), spot.set("_y", 90)});
+    const auto point = [&](const Expr& clip, const char* member, double x, double y) {
+        stage.run({set("p", object({{"x", x}, {"y", y}})), clip.call(member, {var("p")})});
+        return stage.textOf(var("p")["x"] + "," + var("p")["y"]);
+    };
+    const std::pair<std::string, std::string> kRows[] = {
+        {point(spot, "localToGlobal", 0, 0), "80,90"},
+        {point(spot, "globalToLocal", 83, 95), "3,5"},
+        {point(film, "localToGlobal", 3, 4), "73,4"},
+        {point(pad, "localToGlobal", 1, 1), "2,52"},
+        {point(pad, "globalToLocal", 4, 56), "2,3"},
+        {point(root, "localToGlobal", 7.5, 9.25), "7.5,9.25"},
+        {point(root, "globalToLocal", 7.5, 9.25), "7.5,9.25"},
+        {stage.textOf(hitsAt(spot, 81, 91) + ";" + hitsAt(spot, 99, 99) + ";" + hitsAt(spot, 79, 91)),
+         "true,true;true,true;false,false"},
+        {stage.textOf(hitsAt(a, 12, 22) + ";" + hitsAt(a, 8, 22) + ";" + hitsAt(film, 75, 5)),
+         "true,true;false,false;true,true"},
+        {stage.textOf(a.call("hitTest", {root}) + ";" + spot.call("hitTest", {film})), "true;false"},
+        {stage.textOf(root["_xmouse"] + "," + root["_ymouse"]), "76,8"},
+        {stage.textOf(film["_xmouse"] + "," + film["_ymouse"]), "6,8"},
+        {stage.textOf(spot["_xmouse"] + "," + spot["_ymouse"]), "-4,-82"},
+        {stage.textOf(pad["_xmouse"] + "," + pad["_ymouse"]), "38,-21"},
+    };
+    for (size_t i = 0; i < std::size(kRows); ++i) EXPECT_EQ(kRows[i].first, kRows[i].second) << "row " << i;
+    stage.frame();
+    EXPECT_EQ(stage.colorAt(onScreen(85), onScreen(95)), kRed);
+    EXPECT_EQ(stage.colorAt(onScreen(78), onScreen(95)), 0U);
+}
+
 /// A hit test brings up to date only what it reads, so that its price does not grow with the clips elsewhere on the
 /// stage: 2,000 of them would otherwise make a few hundred questions use up a frame's turn.
 TEST(HitTests, PayForWhatTheyReadAndNotForTheRestOfTheStage) {
