@@ -411,7 +411,8 @@ TEST(Input, APressFindsAButtonWhereItsOwnReleaseHasJustMovedIt) {
         {"moved by _y, at its new place", "_y", 50, 110, true},
         {"moved by _y, at its old place", "_y", 50, 50, false},
     };
-    for (const bool nested : {false, true}) {
+    for (const auto& [nested, factor] :
+         {std::pair(false, 1), std::pair(true, 1), std::pair(false, 2), std::pair(true, 2)}) {
         for (const auto& expected : kCases) {
             MovieBuilder movie(200, 200);
             const std::vector<Handler> handlers = {
@@ -424,24 +425,26 @@ TEST(Input, APressFindsAButtonWhereItsOwnReleaseHasJustMovedIt) {
             } else {
                 placeButton(movie, movie, handlers);
             }
-            Stage stage(movie);
+            Stage stage(movie, {200 * factor, 200 * factor});
             stage.frame();
             // Both taps arrive in one frame: the first moves the button, and the second looks for it.
             ddPointList* points = &stage.player()->pointList;
-            ddPointList_addPoint(points, 50, 50, PointType::Down);
-            ddPointList_addPoint(points, 50, 50, PointType::Up);
-            ddPointList_addPoint(points, expected.x, expected.y, PointType::Down);
-            stage.release(expected.x, expected.y);
+            ddPointList_addPoint(points, 50 * factor, 50 * factor, PointType::Down);
+            ddPointList_addPoint(points, 50 * factor, 50 * factor, PointType::Up);
+            ddPointList_addPoint(points, expected.x * factor, expected.y * factor, PointType::Down);
+            stage.release(expected.x * factor, expected.y * factor);
             const Traces ran =
                 expected.taken ? Traces{"press", "release", "press", "release"} : Traces{"press", "release"};
-            EXPECT_EQ(stage.takeTraces(), ran) << expected.name << (nested ? ", in a clip" : "");
+            EXPECT_EQ(stage.takeTraces(), ran)
+                << expected.name << (nested ? ", in a clip" : "") << ", screen x" << factor;
         }
     }
 }
 
 TEST(Input, AHitAreaMaskedWithinTakesThePressWhereverItTakesThePointer) {
     // The hit frame holds a clip of 40 x 20 pixels masked to its left half, directly or within another clip.
-    for (const bool deeper : {false, true}) {
+    for (const auto& [deeper, factor] :
+         {std::pair(false, 1), std::pair(true, 1), std::pair(false, 2), std::pair(true, 2)}) {
         MovieBuilder movie(200, 200);
         Timeline masked;
         masked.place(1, movie.box(kBlack, 20, 20), {.clipDepth = 3}).place(2, movie.box(kBlue, 40, 20));
@@ -452,17 +455,17 @@ TEST(Input, AHitAreaMaskedWithinTakesThePressWhereverItTakesThePointer) {
         Timeline holder;
         holder.place(1, button, {.name = "button"});
         movie.place(1, movie.sprite(holder), {.name = "holder", .matrix = at(40, 40)});
-        Stage stage(movie);
+        Stage stage(movie, {200 * factor, 200 * factor});
         stage.frame();
         for (const int x : {45, 55, 65, 75, 85}) {
-            const bool hovered = ddPlayer_findButtonAt(stage.player(), x, 50) != nullptr;
-            stage.press(x, 50);
+            const bool hovered = ddPlayer_findButtonAt(stage.player(), x * factor, 50 * factor) != nullptr;
+            stage.press(x * factor, 50 * factor);
             const bool pressed = !stage.takeTraces().empty();
-            EXPECT_EQ(pressed, hovered) << "at x " << x << (deeper ? ", deeper" : "");
-            stage.release(x, 50);
+            EXPECT_EQ(pressed, hovered) << "at x " << x << (deeper ? ", deeper" : "") << ", screen x" << factor;
+            stage.release(x * factor, 50 * factor);
             stage.takeTraces();
         }
-        EXPECT_TRUE(ddPlayer_findButtonAt(stage.player(), 75, 50));
+        EXPECT_TRUE(ddPlayer_findButtonAt(stage.player(), 75 * factor, 50 * factor));
     }
 }
 

@@ -617,30 +617,37 @@ TEST(Masks, FollowOneRuleOnALayerAndByAScript) {
         {"at first", {}, false, false},   {"drawn into", drawIntoMask, true, false},     {"toggled", {}, true, true},
         {"toggled back", {}, true, true}, {"cleared", mask.call("clear"), false, false},
     };
-    for (const auto& expected : kCases) {
-        for (const bool hiddenFirst : {false, true}) {
-            Stage layer(maskedBar(expected.content, false, hiddenFirst));
-            Stage script(maskedBar(expected.content, true, hiddenFirst));
-            bool hidden = hiddenFirst;
-            for (const auto& step : kSteps) {
-                if (step.toggles) hidden = !hidden;
-                const std::string where = std::string(expected.name) + (hiddenFirst ? ", hidden first, " : ", ") +
-                                          step.name + (hidden ? " (hidden)" : " (shown)");
-                for (Stage* stage : {&layer, &script}) {
-                    stage->run(step.toggles ? ActionBuilder{mask.set("_visible", !hidden)} : step.change);
-                    // The second frame draws only what changed, as any later one does.
-                    for (int frame = 0; frame < 2; ++frame) stage->frame();
-                    const Row row = {stage->colorAt(10, 10), stage->colorAt(40, 10), stage->colorAt(90, 10)};
-                    const char* form = stage == &layer ? " on a layer" : " by a script";
-                    EXPECT_EQ(row, hidden ? kAll : step.drawn ? expected.drawn : expected.before) << where << form;
-                    EXPECT_EQ(stalePixels(*stage), 0) << where << form;
-                }
-                EXPECT_EQ(countDifferentPixels(layer.image(), script.image()), 0) << where;
-                if (const char* folder = std::getenv("QUILLBY_FRAMES")) {
-                    const std::string name = std::string(folder) + "/mask-" + std::to_string(&expected - kCases) +
-                                             (hiddenFirst ? "h" : "s") + "-" + std::to_string(&step - kSteps);
-                    layer.writePng(name + "-layer.png");
-                    script.writePng(name + "-script.png");
+    for (const int factor : {1, 2}) {
+        for (const auto& expected : kCases) {
+            for (const bool hiddenFirst : {false, true}) {
+                const Stage::Screen screen = {100 * factor, 100 * factor};
+                Stage layer(maskedBar(expected.content, false, hiddenFirst), screen);
+                Stage script(maskedBar(expected.content, true, hiddenFirst), screen);
+                bool hidden = hiddenFirst;
+                for (const auto& step : kSteps) {
+                    if (step.toggles) hidden = !hidden;
+                    const std::string where = std::string(expected.name) + (hiddenFirst ? ", hidden first, " : ", ") +
+                                              step.name + (hidden ? " (hidden)" : " (shown)") + ", screen x" +
+                                              std::to_string(factor);
+                    for (Stage* stage : {&layer, &script}) {
+                        stage->run(step.toggles ? ActionBuilder{mask.set("_visible", !hidden)} : step.change);
+                        // The second frame draws only what changed, as any later one does.
+                        for (int frame = 0; frame < 2; ++frame) stage->frame();
+                        const Row row = {stage->colorAt(10 * factor, 10 * factor),
+                                         stage->colorAt(40 * factor, 10 * factor),
+                                         stage->colorAt(90 * factor, 10 * factor)};
+                        const char* form = stage == &layer ? " on a layer" : " by a script";
+                        EXPECT_EQ(row, hidden ? kAll : step.drawn ? expected.drawn : expected.before) << where << form;
+                        EXPECT_EQ(stalePixels(*stage), 0) << where << form;
+                    }
+                    EXPECT_EQ(countDifferentPixels(layer.image(), script.image()), 0) << where;
+                    if (const char* folder = std::getenv("QUILLBY_FRAMES")) {
+                        const std::string name = std::string(folder) + "/mask-" + std::to_string(&expected - kCases) +
+                                                 "x" + std::to_string(factor) + (hiddenFirst ? "h" : "s") + "-" +
+                                                 std::to_string(&step - kSteps);
+                        layer.writePng(name + "-layer.png");
+                        script.writePng(name + "-script.png");
+                    }
                 }
             }
         }
