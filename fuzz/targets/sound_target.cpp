@@ -95,7 +95,8 @@ std::vector<Bytes> tones() {
     return inputs;
 }
 
-/// Clicks: the first bytes of a tone, fewer than a usual frame's worth, played once and looped.
+/// Clicks: the first bytes of a tone, about a usual frame's worth, played once and in loops. A click that leaves its
+/// loops no frame before their cut is heard whole on each.
 std::vector<Bytes> soundsShorterThanAFrame() {
     constexpr std::pair<const char*, uint8_t> kTones[] = {
         {"tone_440_mono_44k.mp3", 3},
@@ -104,8 +105,8 @@ std::vector<Bytes> soundsShorterThanAFrame() {
     std::vector<Bytes> inputs;
     for (const auto& [name, format] : kTones) {
         const Bytes tone = fileBytes(fixturePath(name));
-        for (const size_t length : {1, 100, 157, 300, 415, 418}) {
-            for (const uint8_t loops : {1, 3}) {
+        for (const size_t length : {1, 100, 157, 209, 300, 415, 416, 417, 418}) {
+            for (const uint8_t loops : {1, 2, 3}) {
                 inputs.push_back(inputOf({format, format, loops}, Input(tone).first(std::min(tone.size(), length))));
             }
         }

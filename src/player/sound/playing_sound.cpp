@@ -65,7 +65,7 @@ size_t decodeNextFrame(PassWriter& pass, ddMP3Decoder* decoder, std::span<const 
 
 void endLoop(ddPlayingSound* playing) {
     playing->loopsDone = playing->heardInThisLoop ? playing->loopsDone + 1 : playing->loopCount;
-    playing->heardInThisLoop = false;
+    playing->heardInThisLoop = playing->wholeLoop = false;
     playing->offset = 0;
 }
 
@@ -122,9 +122,12 @@ bool ddMP3Decoder_decodePlayingSound(_ddSampleBuffer* buffers, ddPlayingSound* p
 
     while (pass.wantsMore() && playing->loopsDone < playing->loopCount) {
         // Movies time their loops by the last usual frame's worth of the data never being heard. The last loop is
-        // heard to its end, so that a sound that plays once is heard whole.
-        const bool lastLoop = playing->loopsDone + 1 >= playing->loopCount;
-        if (playing->offset + (lastLoop ? 0 : kUsualFrameBytes) >= sound.data.size()) {
+        // heard to its end, so that a sound that plays once is heard whole, and so is a loop that the cut leaves no
+        // frame: a click shorter than that is heard on every loop.
+        const bool atTheCut = playing->offset + kUsualFrameBytes >= sound.data.size();
+        if (atTheCut && !playing->heardInThisLoop) playing->wholeLoop = true;
+        const bool toTheEnd = playing->wholeLoop || playing->loopsDone + 1 >= playing->loopCount;
+        if (toTheEnd ? playing->offset >= sound.data.size() : atTheCut) {
             endLoop(playing);
             continue;
         }

@@ -28,6 +28,8 @@ struct ddPlayingSound {
     uint64_t position = 0;
     /// Data that gives no samples is not worth another loop.
     bool heardInThisLoop = false;
+    /// The cut before the data's end left this loop no frame, so it is heard to the end.
+    bool wholeLoop = false;
     bool active = true;
     /// Made by the first pass.
     MP3DecoderPtr decoder;

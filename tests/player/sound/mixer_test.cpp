@@ -62,37 +62,87 @@ protected:
     int ends = 0;
 };
 
-/// What the decoder makes of the bytes alone, decoded from their start to their end in one go, as 16-bit samples.
-Recording decodedAlone(const Bytes& data) {
-    Bytes guarded = data;
-    guarded.resize(data.size() + MAD_BUFFER_GUARD);
-    mad_stream stream;
-    mad_frame frame;
-    mad_synth synth;
-    mad_stream_init(&stream);
-    mad_frame_init(&frame);
-    mad_synth_init(&synth);
-    mad_stream_buffer(&stream, guarded.data(), guarded.size());
-    const auto scaled = [](mad_fixed_t sample) {
-        return static_cast<int16_t>(std::clamp((sample + (1 << 12)) >> 13, -32768, 32767));
-    };
-    Recording decoded;
-    for (;;) {
-        if (mad_frame_decode(&frame, &stream) != 0) {
-            if (MAD_RECOVERABLE(stream.error)) continue;
-            break;
-        }
-        mad_synth_frame(&synth, &frame);
-        decoded.rate = static_cast<int>(synth.pcm.samplerate);
-        for (int i = 0; i < synth.pcm.length; ++i) {
-            decoded.left.push_back(scaled(synth.pcm.samples[0][i]));
-            if (synth.pcm.channels == 2) decoded.right.push_back(scaled(synth.pcm.samples[1][i]));
-        }
+/// libmad on its own, with one stream, frame and synthesis throughout, so that what it decoded last carries into what
+/// it decodes next, as it does for a sound that loops. Samples are 16-bit.
+class Decoding {
+public:
+    Decoding() {
+        mad_stream_init(&stream_);
+        mad_frame_init(&frame_);
+        mad_synth_init(&synth_);
     }
-    mad_synth_finish(&synth);
-    mad_frame_finish(&frame);
-    mad_stream_finish(&stream);
-    return decoded;
+    ~Decoding() {
+        mad_synth_finish(&synth_);
+        mad_frame_finish(&frame_);
+        mad_stream_finish(&stream_);
+    }
+    Decoding(const Decoding&) = delete;
+    Decoding& operator=(const Decoding&) = delete;
+
+    /// From the start of `data`, in one buffer.
+    void start(const Bytes& data) {
+        guarded_ = data;
+        guarded_.resize(data.size() + MAD_BUFFER_GUARD);
+        mad_stream_buffer(&stream_, guarded_.data(), guarded_.size());
+    }
+
+    /// Decodes on from where it stands while the next frame starts before `end`. Answers the frames heard.
+    size_t decodeUntil(size_t end) {
+        const auto scaled = [](mad_fixed_t sample) {
+            return static_cast<int16_t>(std::clamp((sample + (1 << 12)) >> 13, -32768, 32767));
+        };
+        size_t heard = 0;
+        // A frame starts at its first sync byte.
+        while (static_cast<size_t>(std::find(stream_.next_frame, stream_.bufend, 0xFF) - guarded_.data()) < end) {
+            if (mad_frame_decode(&frame_, &stream_) != 0) {
+                if (MAD_RECOVERABLE(stream_.error)) continue;
+                break;
+            }
+            mad_synth_frame(&synth_, &frame_);
+            decoded.rate = static_cast<int>(synth_.pcm.samplerate);
+            for (int i = 0; i < synth_.pcm.length; ++i) {
+                decoded.left.push_back(scaled(synth_.pcm.samples[0][i]));
+                if (synth_.pcm.channels == 2) decoded.right.push_back(scaled(synth_.pcm.samples[1][i]));
+            }
+            ++heard;
+        }
+        return heard;
+    }
+
+    Recording decoded;
+
+private:
+    mad_stream stream_;
+    mad_frame frame_;
+    mad_synth synth_;
+    Bytes guarded_;
+};
+
+/// What the decoder makes of the bytes alone, decoded from their start to their end in one go.
+Recording decodedAlone(const Bytes& data) {
+    Decoding decoding;
+    decoding.start(data);
+    decoding.decodeUntil(SIZE_MAX);
+    return decoding.decoded;
+}
+
+/// An event sound of these MP3 bytes played `loops` times, as the mixer is to play it. Every loop but the last
+/// decodes only the frames that start before the last 416 bytes of the sound's data, which begins with the two bytes
+/// of its seek count; a loop that the cut leaves no frame goes on to the end, as the last one does. A loop that hears
+/// nothing ends the sound.
+Recording decodedInLoops(const Bytes& data, uint32_t loops) {
+    constexpr size_t kCutBytes = 416;
+    Bytes held = {0, 0};
+    held.insert(held.end(), data.begin(), data.end());
+    const size_t cut = held.size() > kCutBytes ? held.size() - kCutBytes : 0;
+    Decoding decoding;
+    for (uint32_t loop = 1; loop <= loops; ++loop) {
+        decoding.start(held);
+        size_t heard = decoding.decodeUntil(loop == loops ? SIZE_MAX : cut);
+        if (heard == 0 && loop != loops) heard = decoding.decodeUntil(SIZE_MAX);
+        if (heard == 0) break;
+    }
+    return decoding.decoded;
 }
 
 class SoundObject : public Mixer {
@@ -130,27 +180,40 @@ TEST_F(Mixer, PlaysAnEventSoundToItsEndAndThenFallsSilent) {
     EXPECT_EQ(stage->root()->soundState.word(), 0u);
 }
 
-TEST_F(Mixer, AnEventSoundThatPlaysOnceGivesEverySampleOfItsBytes) {
-    for (const Tone* tone : {&kTone440, &kTone1000At22k, &kStereoTone}) {
+/// A sound that plays once is heard whole. So is every loop of one too short to leave a frame before the cut of all
+/// loops but the last, and a longer one keeps the timing of its loops.
+TEST_F(Mixer, AnEventSoundGivesEverySampleOfItsBytesThatItsLoopsReach) {
+    for (const Tone* tone : {&kTone440, &kTone1000At22k, &kStereoTone, &kToneAt32k}) {
         const Bytes whole = tone->bytes();
         // A frame at 22 kHz has half the samples of one at 44 kHz.
         const size_t frameSamples = tone->encoding.rate == 3 ? 1152 : 576;
         ASSERT_EQ(decodedAlone(whole).left.size(), tone->frames * frameSamples) << tone->file;
-        // Shorter than a frame, a click of two frames and a bit, a few frames, and the whole tone.
-        for (const size_t length : {size_t{100}, size_t{418}, size_t{1000}, whole.size()}) {
+        // Shorter than a frame; clicks of a frame or two, on either side of the cut; a few frames; the whole tone.
+        for (const size_t length : {size_t{100}, size_t{209}, size_t{300}, size_t{415}, size_t{416}, size_t{417},
+                                    size_t{418}, size_t{1000}, whole.size()}) {
             const Bytes data(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(length));
-            movie = MovieBuilder();
-            movie.startSound(movie.sound(data, tone->encoding));
-            begin();
-            const Recording heard = hear();
             const Recording alone = decodedAlone(data);
-            for (const auto& [channel, decoded] : {std::pair{&heard.left, &alone.left}, {&heard.right, &alone.right}}) {
-                // Then silence: the rest of the last pass, and the pass that finds the data used up.
-                ASSERT_GE(channel->size(), decoded->size()) << tone->file << " " << length;
-                EXPECT_LT(channel->size(), decoded->size() + 2 * kPassSamples) << tone->file << " " << length;
-                EXPECT_TRUE(std::equal(decoded->begin(), decoded->end(), channel->begin()))
-                    << tone->file << " " << length;
-                EXPECT_THAT(std::span(*channel).subspan(decoded->size()), Each(0)) << tone->file << " " << length;
+            for (const uint32_t loops : {1, 2, 3}) {
+                const std::string what = std::string(tone->file) + ", " + std::to_string(length) + " bytes, " +
+                                         std::to_string(loops) + " loops";
+                movie = MovieBuilder();
+                movie.startSound(movie.sound(data, tone->encoding), {.loops = loops});
+                begin();
+                const Recording heard = hear();
+                const Recording expected = decodedInLoops(data, loops);
+                // The sound's data holds two bytes before the frames, so no frame starts before the cut of these.
+                if (length <= 416 || loops == 1) {
+                    ASSERT_EQ(expected.left.size(), loops * alone.left.size()) << what;
+                }
+                for (const auto& [channel, decoded] :
+                     {std::pair{&heard.left, &expected.left}, {&heard.right, &expected.right}}) {
+                    // Then silence: the rest of the last pass, and the pass that finds the data used up.
+                    const size_t samples = decoded->size();
+                    EXPECT_TRUE(channel->size() >= samples && channel->size() < samples + 2 * kPassSamples &&
+                                std::equal(decoded->begin(), decoded->end(), channel->begin()) &&
+                                std::all_of(channel->begin() + samples, channel->end(), [](int v) { return v == 0; }))
+                        << what << ": " << channel->size() << " samples heard for " << samples;
+                }
             }
         }
     }
