@@ -172,8 +172,9 @@ int Array_partition(Order& order, int low, int high, int64_t direction, Compare&
 }
 
 /// Movies see where this very algorithm leaves equal elements, and which pairs it gives a compare function. A range
-/// whose pivot lands at its top is sorted again. Only a compare function that never answers 0 lands there twice in a
-/// row: the pivot then stays at the top and the rest of the range is sorted, so that every sort ends.
+/// whose pivot lands at its top is sorted again. Its next pivot lands there too only when the compare function puts
+/// each of the two before the other, whatever it answers for other pairs: the pivot then stays at the top and the rest
+/// of the range is sorted, so that every sort ends.
 template <class Compare>
 Order Array_quickSort(int count, int direction, Compare compare) {
     struct Range {
