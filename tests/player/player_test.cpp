@@ -411,20 +411,29 @@ TEST(Input, APressFindsAButtonWhereItsOwnReleaseHasJustMovedIt) {
         {"moved by _y, at its new place", "_y", 50, 110, true},
         {"moved by _y, at its old place", "_y", 50, 50, false},
     };
-    for (const auto& [nested, factor] :
-         {std::pair(false, 1), std::pair(true, 1), std::pair(false, 2), std::pair(true, 2)}) {
+    // A button whose states all show one shape replays nothing as it goes back up, so only the move itself can tell
+    // the clips around it.
+    const struct {
+        bool nested;
+        bool oneShape;
+        int factor;
+    } kForms[] = {{false, false, 1}, {true, false, 1}, {false, true, 1}, {true, true, 1},
+                  {false, false, 2}, {true, false, 2}, {false, true, 2}, {true, true, 2}};
+    for (const auto& [nested, oneShape, factor] : kForms) {
         for (const auto& expected : kCases) {
             MovieBuilder movie(200, 200);
             const std::vector<Handler> handlers = {
                 {kPress, trace("press")},
                 {kRelease, ActionBuilder{trace("release"), var("button").set(expected.property, 100)}}};
             Timeline holder;
-            if (nested) {
-                placeButton(movie, holder, handlers);
-                movie.place(1, movie.sprite(holder), {.name = "holder"});
+            Timeline& around = nested ? holder : movie;
+            if (oneShape) {
+                around.place(1, movie.button({{{movie.box(kRed, 20, 20)}}, handlers}),
+                             {.name = "button", .matrix = at(40, 40)});
             } else {
-                placeButton(movie, movie, handlers);
+                placeButton(movie, around, handlers);
             }
+            if (nested) movie.place(1, movie.sprite(holder), {.name = "holder"});
             Stage stage(movie, {200 * factor, 200 * factor});
             stage.frame();
             // Both taps arrive in one frame: the first moves the button, and the second looks for it.
@@ -435,8 +444,8 @@ TEST(Input, APressFindsAButtonWhereItsOwnReleaseHasJustMovedIt) {
             stage.release(expected.x * factor, expected.y * factor);
             const Traces ran =
                 expected.taken ? Traces{"press", "release", "press", "release"} : Traces{"press", "release"};
-            EXPECT_EQ(stage.takeTraces(), ran)
-                << expected.name << (nested ? ", in a clip" : "") << ", screen x" << factor;
+            EXPECT_EQ(stage.takeTraces(), ran) << expected.name << (nested ? ", in a clip" : "")
+                                               << (oneShape ? ", one shape" : "") << ", screen x" << factor;
         }
     }
 }

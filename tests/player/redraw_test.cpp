@@ -559,7 +559,7 @@ TEST(Masks, OfSeveralPiecesLetThroughWhatAnyCoversAndNest) {
 }
 
 /// What a mask may hold. Its pieces lie on x 0 to 20 of a red bar of 100 x 20 pixels.
-enum class MaskContent { Nothing, HiddenPieces, Text, TextAndShape, Shape };
+enum class MaskContent { Nothing, HiddenPieces, Text, TextAndHiddenPieces, TextAndShape, Shape };
 
 /// The bar masked by a clip "mask" that holds the content, on a layer or by a script, shown or hidden.
 MovieBuilder maskedBar(MaskContent content, bool byScript, bool hidden) {
@@ -573,12 +573,16 @@ MovieBuilder maskedBar(MaskContent content, bool byScript, bool hidden) {
             pieces.place(1, movie.sprite(square), {.name = "piece"}).place(2, movie.sprite(square), {.name = "other"});
             break;
         case MaskContent::Text: pieces.place(1, text); break;
+        case MaskContent::TextAndHiddenPieces:
+            pieces.place(1, text).place(2, movie.sprite(square), {.name = "piece"});
+            pieces.place(3, movie.sprite(square), {.name = "other"});
+            break;
         case MaskContent::TextAndShape: pieces.place(1, text).place(2, square); break;
         case MaskContent::Shape: pieces.place(1, square); break;
     }
     placeMasked(movie, movie.sprite(pieces), movie.sprite(movie.box(kRed, 100, 20)), byScript);
     ActionBuilder hide;
-    if (content == MaskContent::HiddenPieces) {
+    if (content == MaskContent::HiddenPieces || content == MaskContent::TextAndHiddenPieces) {
         hide = {var("mask")["piece"].set("_visible", false), var("mask")["other"].set("_visible", false)};
     }
     if (hidden) hide = {hide, var("mask").set("_visible", false)};
@@ -592,7 +596,7 @@ TEST(Masks, FollowOneRuleOnALayerAndByAScript) {
     const Row kNone = {0, 0, 0};
     // Each row of the bar at x 10, 40 and 90, while the mask is shown: before a script draws into the mask from x 20
     // to 60, and after. A hidden mask masks nothing. A text field has no outline: a mask of nothing else lets
-    // everything through. Nothing to draw hides everything.
+    // everything through. Nothing to draw hides everything. A hidden piece draws nothing, not even its outline.
     const struct {
         const char* name;
         MaskContent content;
@@ -601,6 +605,7 @@ TEST(Masks, FollowOneRuleOnALayerAndByAScript) {
         {"nothing", MaskContent::Nothing, kNone, {0, kRed, 0}},
         {"hidden pieces only", MaskContent::HiddenPieces, kNone, {0, kRed, 0}},
         {"a text", MaskContent::Text, kAll, {0, kRed, 0}},
+        {"a text and hidden pieces", MaskContent::TextAndHiddenPieces, kAll, {0, kRed, 0}},
         {"a text and a shape", MaskContent::TextAndShape, {kRed, 0, 0}, {kRed, kRed, 0}},
         {"a shape", MaskContent::Shape, {kRed, 0, 0}, {kRed, kRed, 0}},
     };

@@ -340,17 +340,44 @@ TEST_P(ScreenGeometry, HitTestsSeeWhatAClipsOwnTimelineHasJustDone) {
     own.place(3, box, {.name = "gone", .matrix = at(0, 40)}).place(4, movie.sprite(deep), {.name = "deep"});
     own.showFrame().move(1, {.matrix = at(50, 0)}).move(2, {.matrix = at(50, 20)}).remove(3);
     own.place(5, box, {.name = "added", .matrix = at(50, 80)}).showFrame();
+    // The timeline of "slide" does nothing but move a shape. A parent that plays would set its matrix each frame, and
+    // that alone would make its bounds be worked out anew, so it lies on the root, which has a single frame.
+    Timeline slide;
+    slide.place(1, shape, {.matrix = at(0, 60)}).showFrame().move(1, {.matrix = at(50, 60)}).showFrame();
     const Expr self = var("this");
     const ActionBuilder asking = var("_root").set(
         lit("frame") + self["_currentframe"],
         hitsAt(self, 55, 5) + ";" + hitsAt(self, 5, 5) + ";" + hitsAt(self, 55, 25) + ";" + hitsAt(self, 5, 45) + ";" +
-            hitsAt(self, 55, 85) + ";" + hitsAt(self["deep"]["leaf"], 55, 5) + ";" + hitsAt(self["kid"], 55, 25));
+            hitsAt(self, 55, 85) + ";" + hitsAt(self["deep"]["leaf"], 55, 5) + ";" + hitsAt(self["kid"], 55, 25) + ";" +
+            hitsAt(var("_root")["slide"], 55, 65));
     movie.place(1, movie.sprite(own), {.name = "a", .events = {{kOnEnterFrame, asking}}});
+    movie.place(2, movie.sprite(slide), {.name = "slide"});
     Stage played(movie, {onScreen(100), onScreen(100)});
     // The third frame shows the first again.
     played.frame(3);
-    EXPECT_EQ(played.text("frame1"), "false,false;true,true;false,false;true,true;false,false;false,false;false,false");
-    EXPECT_EQ(played.text("frame2"), "true,true;false,false;true,true;false,false;true,true;true,true;true,true");
+    EXPECT_EQ(played.text("frame1"),
+              "false,false;true,true;false,false;true,true;false,false;false,false;false,false;false,false");
+    EXPECT_EQ(played.text("frame2"),
+              "true,true;false,false;true,true;false,false;true,true;true,true;true,true;true,true");
+}
+
+/// What a button shows as it goes down and up counts at once in the bounds of the clip around it. Its hit area, which
+/// the shape form asks about, stays.
+TEST_P(ScreenGeometry, HitTestsSeeWhatAButtonHasJustShown) {
+    MovieBuilder movie;
+    const std::vector<ButtonPart> parts = {{movie.box(kRed, 20, 20), kUp | kOver | kHit},
+                                           {movie.box(kBlue, 60, 20), kDown}};
+    const Expr holder = var("_root")["holder"];
+    const std::vector<Handler> handlers = {{kPress, var("_root").set("pressed", hitsAt(holder, 55, 5))},
+                                           {kRelease, var("_root").set("released", hitsAt(holder, 55, 5))}};
+    Timeline inside;
+    inside.place(1, movie.button({parts, handlers}), {.name = "button"});
+    movie.place(1, movie.sprite(inside), {.name = "holder"});
+    Stage played(movie, {onScreen(100), onScreen(100)});
+    played.frame();
+    played.tap(onScreen(5), onScreen(5));
+    EXPECT_EQ(played.text("pressed"), "false,true");
+    EXPECT_EQ(played.text("released"), "false,false");
 }
 
 /// A drawing counts in the bounds as soon as it is drawn, and no longer once it is cleared. The shapes alone take part

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <span>
 
+#include "foundation/numeric.h"
 #include "graphics/color.h"
+#include "graphics/fill.h"
 #include "player/characters/morph_shape.h"
 #include "player/display/draw_morph.h"
 #include "support/stage.h"
@@ -11,17 +14,39 @@ using namespace swf;
 
 namespace {
 
-/// A square with a linear gradient across it, from its left side to its right.
+/// A square with a linear gradient from its left side to its right, or across a span of its own.
 struct GradientSquare {
     Box box;
     std::vector<Stop> stops;
+    /// Where the gradient runs from left to right, when not across the square.
+    std::optional<Box> span = {};
+    /// Whether the file can give that span only to the nearest twip, a little apart from where it should lie.
+    bool spanRounded = false;
 
-    Shape shape() const { return Shape().fill(Fill::linear(stops, box)).rect(box); }
+    Shape shape() const { return Shape().fill(Fill::linear(stops, span.value_or(box))).rect(box); }
 };
 
-/// What a morph between the two shows at a ratio, worked out by hand: points by weights out of 1024, the gradient's
-/// matrix in shares of 65536, and colours and ratios of stops as whole bytes, each stop with the stop of the same
-/// place.
+/// The matrix of a gradient from left to right as the engine holds it, in so far as its colours depend on it: the
+/// factor that maps the gradient's square onto its span, in 1/1024, and the x of the span's centre, in 1/1024 pixel.
+struct HeldSpan {
+    int64_t factor = 0;
+    int64_t x = 0;
+
+    bool operator==(const HeldSpan&) const = default;
+};
+
+constexpr double kGradientRadius = double{kGradientRadiusTwips} / kTwipsPerPixel;
+
+/// As the file gives it: the factor in 1/65536, read to the nearest 1/1024, and the centre in twips.
+HeldSpan heldSpan(const Box& span) {
+    const double half = span.width / 2;
+    const int64_t twips = toTwips(span.x + half);
+    return {nearest(nearest(half / kGradientRadius * 65536) / 64.0), twips * kFixedOne / kTwipsPerPixel};
+}
+
+/// What a morph between the two shows at a ratio, worked out by hand: points by weights out of 1024, the terms of the
+/// gradient's matrix as the engine holds them by shares of 65536 and rounded down, and colours and ratios of stops as
+/// whole bytes, each stop with the stop of the same place.
 GradientSquare between(const GradientSquare& start, const GradientSquare& end, int ratio) {
     const int startWeight = (65536 - ratio) >> 6;
     const int endWeight = ratio >> 6;
@@ -31,6 +56,14 @@ GradientSquare between(const GradientSquare& start, const GradientSquare& end, i
     square.box.y = point(start.box.y, end.box.y);
     square.box.width = point(start.box.x + start.box.width, end.box.x + end.box.width) - square.box.x;
     square.box.height = point(start.box.y + start.box.height, end.box.y + end.box.height) - square.box.y;
+
+    const HeldSpan startSpan = heldSpan(start.box);
+    const HeldSpan endSpan = heldSpan(end.box);
+    const auto term = [ratio](int64_t from, int64_t to) { return (from * (65536 - ratio) + to * ratio) >> 16; };
+    const HeldSpan span = {term(startSpan.factor, endSpan.factor), term(startSpan.x, endSpan.x)};
+    const double half = static_cast<double>(span.factor) / kFixedOne * kGradientRadius;
+    square.span = Box{static_cast<double>(span.x) / kFixedOne - half, 0, 2 * half};
+    square.spanRounded = heldSpan(*square.span) != span;
 
     const uint32_t startShare = (65536 - ratio + 127) >> 8;
     const uint32_t endShare = (ratio + 127) >> 8;
@@ -49,22 +82,35 @@ GradientSquare between(const GradientSquare& start, const GradientSquare& end, i
     return square;
 }
 
-/// At a ratio that is not a quarter, the points and the gradient's matrix fall between the twips that the plain shape
-/// is written in, so the edges of the two cover pixels a little apart: by no more than this in any channel.
+/// At a ratio that is not a quarter, the points fall between the twips that the plain shape is written in, so the edges
+/// of the two cover pixels a little apart: by no more than the first in any channel. Inside the square both paint the
+/// same colours, but for a gradient that the file can place only to the nearest twip: by no more than the second.
 constexpr int kEdgeTolerance = 8;
+constexpr int kRoundedSpanTolerance = 2;
 
-/// In any channel of the premultiplied colours.
-int largestDifference(const Stage& one, const Stage& other) {
+/// The largest difference in any channel of the premultiplied colours, inside the square and on its edges. A pixel is
+/// inside when it and its eight neighbours lie wholly within the square.
+struct Differences {
+    int inside = 0;
+    int edges = 0;
+};
+
+Differences largestDifferences(const Stage& one, const Stage& other, const Box& square) {
     const auto channel = [](uint32_t color, int shift) {
         return static_cast<int>(shift == 24 ? alphaOf(color) : (color >> shift & 0xFF) * alphaOf(color) / 255);
     };
-    int largest = 0;
+    const auto within = [](int pixel, double from, double length) {
+        return from <= pixel - 1 && pixel + 2 <= from + length;
+    };
+    Differences largest;
     for (int y = 0; y < 100; ++y) {
         for (int x = 0; x < 100; ++x) {
+            const bool inside = within(x, square.x, square.width) && within(y, square.y, square.height);
+            int& found = inside ? largest.inside : largest.edges;
             for (const int shift : {0, 8, 16, 24}) {
                 const int difference =
                     std::abs(channel(one.colorAt(x, y), shift) - channel(other.colorAt(x, y), shift));
-                largest = std::max(largest, difference);
+                found = std::max(found, difference);
             }
         }
     }
@@ -90,7 +136,7 @@ TEST(Morph, DrawsItsGradientAsAShapeOfTheStopsInBetween) {
          {{0, 0, 40, 40}, {{0, kBlue}, {100, kGreen}, {100, kRed}, {255, kGreen}}}},
     };
     // One morph goes through the ratios, so that it is also redrawn in part.
-    const int ratios[] = {65535, 0, 16384, 32768, 49152, 65535, 32768};
+    const int ratios[] = {65535, 0, 16384, 32768, 49152, 1, 65535, 32768};
     for (const auto& tween : kTweens) {
         MovieBuilder morphed;
         morphed.place(1, morphed.morph(tween.start.shape(), tween.end.shape()), {.ratio = ratios[0]}).showFrame();
@@ -98,12 +144,16 @@ TEST(Morph, DrawsItsGradientAsAShapeOfTheStopsInBetween) {
         Stage morph(morphed);
         for (const int ratio : ratios) {
             morph.frame();
+            const GradientSquare expected = between(tween.start, tween.end, ratio);
             MovieBuilder drawn;
-            drawn.place(1, drawn.shape(between(tween.start, tween.end, ratio).shape()));
+            drawn.place(1, drawn.shape(expected.shape()));
             Stage shape(drawn);
             shape.frame();
-            EXPECT_LE(largestDifference(morph, shape), kEdgeTolerance)
-                << "tween " << &tween - kTweens << " at ratio " << ratio;
+            const Differences differences = largestDifferences(morph, shape, expected.box);
+            const int inside = expected.spanRounded ? kRoundedSpanTolerance : 0;
+            EXPECT_LE(differences.inside, inside) << "inside, tween " << &tween - kTweens << " at ratio " << ratio;
+            EXPECT_LE(differences.edges, kEdgeTolerance)
+                << "edges, tween " << &tween - kTweens << " at ratio " << ratio;
         }
     }
 }
