@@ -65,17 +65,19 @@ Wide scaledCross(int32_t p, int64_t u, int32_t q, int64_t v) {
     return {cross.high << kFixedShift | cross.low >> (64 - kFixedShift), cross.low << kFixedShift};
 }
 
-/// m / v and its remainder, for a quotient below 2^31.
+/// m >> 31, which fits in 64 bits for every numerator of the inverse mapping.
+uint64_t shiftedOut(Wide m) { return m.high << 33 | m.low >> 31; }
+
+/// m / v and its remainder, for a quotient below 2^31 and a divisor below 2^63.
 std::pair<uint64_t, uint64_t> divide(Wide m, uint64_t v) {
     if (m.high == 0) return {m.low / v, m.low % v};
-    // Long division, one bit at a time from m >> 31, which is below v.
-    uint64_t remainder = m.high << 33 | m.low >> 31;
+    // Long division, one bit at a time from m >> 31, which is below v: twice the remainder stays below 2^64.
+    uint64_t remainder = shiftedOut(m);
     uint64_t quotient = 0;
     for (int bit = 30; bit >= 0; --bit) {
-        const bool carried = remainder >> 63 != 0;
         remainder = remainder << 1 | (m.low >> bit & 1);
         quotient <<= 1;
-        if (carried || remainder >= v) {
+        if (remainder >= v) {
             remainder -= v;
             quotient |= 1;
         }
@@ -83,13 +85,14 @@ std::pair<uint64_t, uint64_t> divide(Wide m, uint64_t v) {
     return {quotient, remainder};
 }
 
-/// numerator / divisor as `nearest` rounds it, halves up, saturated to the coordinates. The divisor is not 0.
+/// numerator / divisor as `nearest` rounds it, halves up, saturated to the coordinates. The divisor is not 0, and lies
+/// within 2^63 as every determinant does.
 int32_t nearestQuotient(Wide numerator, int64_t divisor) {
     const bool negative = isNegative(numerator) != (divisor < 0);
     const Wide m = isNegative(numerator) ? difference({}, numerator) : numerator;
     const uint64_t v = divisor < 0 ? 0 - static_cast<uint64_t>(divisor) : static_cast<uint64_t>(divisor);
     // A quotient of 2^31 or more lies beyond every coordinate.
-    if (m.high >> 31 != 0 || (m.high << 33 | m.low >> 31) >= v) return negative ? -kMaxCoordinate : kMaxCoordinate;
+    if (shiftedOut(m) >= v) return negative ? -kMaxCoordinate : kMaxCoordinate;
     const auto [quotient, remainder] = divide(m, v);
     const bool up = negative ? remainder > v - remainder : remainder >= v - remainder;
     const int64_t magnitude = static_cast<int64_t>(quotient) + up;

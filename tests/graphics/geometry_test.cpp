@@ -142,7 +142,7 @@ InverseCase randomInverseCase(std::mt19937_64& random) {
     const auto any = [&] { return within(INT32_MIN, INT32_MAX); };
     const auto factor = [&] { return std::ldexp(std::uniform_real_distribution(0.5, 1.0)(random), within(-8, 12)); };
     _ddMatrix m;
-    switch (within(0, 4)) {
+    switch (within(0, 5)) {
         case 0: {
             const double angle = std::uniform_real_distribution(-4.0, 4.0)(random);
             m = ddMatrix_rotate(dd_makeScalingMatrix(doubleToFixed(factor()), doubleToFixed(factor())), angle);
@@ -152,10 +152,18 @@ InverseCase randomInverseCase(std::mt19937_64& random) {
         case 1: m = dd_makeScalingMatrix(within(100, 9216), 0), m.d = m.a; break;
         case 2: m = {within(-16, 16), within(-16, 16), within(-16, 16), within(-16, 16)}; break;
         case 3: m = {any(), any(), any(), any()}; break;
-        default:
-            // Nearly singular: the determinant is small beside its products.
-            m = {within(1, 1 << 20), within(-(1 << 20), 1 << 20), within(-(1 << 20), 1 << 20), 0};
+        case 4: {
+            // A determinant of 1 in 2^20 beside large terms: the quotients reach 2^64 and overflow.
+            const int32_t k = within(-46340, 46340), j = within(-46340, 46340);
+            m = {1, k, j, 1 + k * j};
+            break;
+        }
+        default: {
+            // Nearly singular: the determinant is small beside its products, and the quotients overflow.
+            const int32_t reach = within(0, 1) ? 1 << 20 : 1 << 30;
+            m = {within(1, reach), within(-reach, reach), within(-reach, reach), 0};
             m.d = clampToInt32(int64_t{m.b} * m.c / m.a + within(-2, 2));
+        }
     }
     const bool farOff = within(0, 3) == 0;
     m.tx = farOff ? any() : within(-(1 << 24), 1 << 24);
@@ -164,7 +172,10 @@ InverseCase randomInverseCase(std::mt19937_64& random) {
         switch (within(0, 3)) {
             case 0: return any();
             case 1: return within(0, 1) ? kMaxCoordinate : -kMaxCoordinate;
-            default: return clampToInt32(int64_t{near} + within(-(1 << 22), 1 << 22));
+            default: {
+                const int64_t reach = int64_t{1} << within(0, 32);
+                return clampToInt32(int64_t{near} + within(-reach, reach));
+            }
         }
     };
     return {m, coordinate(m.tx), coordinate(m.ty)};
