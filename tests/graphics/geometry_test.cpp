@@ -80,7 +80,7 @@ TEST(Matrix, InversesUndoTheMapping) {
 }
 
 /// An exact sum of products of 64-bit integers, in limbs of 32 bits: an oracle for the inverse mapping that shares none
-/// of its arithmetic, and that runs where the compiler has no integer wider than 64 bits.
+/// of its wide arithmetic, and that runs where the compiler has no integer wider than 64 bits.
 class ExactSum {
 public:
     ExactSum& add(int64_t p, int64_t q) {
@@ -193,13 +193,13 @@ TEST(Matrix, InverseIsTheExactOneRoundedToNearest) {
         ddMatrix_apply_inverse(m, &gotX, &gotY);
         const int64_t determinant = int64_t{m.a} * m.d - int64_t{m.b} * m.c;
         const int64_t dx = int64_t{x} - m.tx, dy = int64_t{y} - m.ty;
-        const auto fits = [&](int32_t got, int side) {
+        const auto nearestOrSaturated = [](int32_t got, int side) {
             return side == 0 || (got == kMaxCoordinate && side < 0) || (got == -kMaxCoordinate && side > 0);
         };
-        const bool right = determinant == 0
-                               ? gotX == 0 && gotY == 0
-                               : fits(gotX, sideOfExact(gotX, m.d, dx, -int64_t{m.b}, dy, determinant)) &&
-                                     fits(gotY, sideOfExact(gotY, m.a, dy, -int64_t{m.c}, dx, determinant));
+        const bool right =
+            determinant == 0 ? gotX == 0 && gotY == 0
+                             : nearestOrSaturated(gotX, sideOfExact(gotX, m.d, dx, -int64_t{m.b}, dy, determinant)) &&
+                                   nearestOrSaturated(gotY, sideOfExact(gotY, m.a, dy, -int64_t{m.c}, dx, determinant));
         const _ddRect spot{x, x, y, y};
         if (right && (ddRect_isEmpty(spot) || ddMatrix_applyRect_inverse(m, spot) == _ddRect{gotX, gotX, gotY, gotY}))
             continue;
