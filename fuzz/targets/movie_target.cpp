@@ -432,6 +432,35 @@ MovieBuilder resizeAfterTheRootIsTouched() {
     return movie;
 }
 
+/// A root that no script touches, whose every frame asks where things are near the stage's far corner, in a cached
+/// clip too. A fifth of 550 x 400, it has fits whose squares lie off the grid of factors: 596/1024 on the rig's view,
+/// and 447/1024 once the rig resizes it.
+MovieBuilder resizeToAnOffGridFit() {
+    MovieBuilder movie(110, 80);
+    const Id box = movie.sprite(movie.box(kRed, 10, 10));
+    Timeline holder;
+    holder.place(1, box, {.name = "c"}).showFrame();
+    movie.place(1, box, {.name = "a", .matrix = at(96, 66)});
+    movie.place(2, movie.sprite(holder), {.name = "h", .matrix = at(80, 66)});
+    const Expr a = var("a");
+    const Expr c = var("h")["c"];
+    const Expr point = var("point");
+    movie.script(ActionBuilder{var("h").set("cacheAsBitmap", true)}).showFrame();
+    movie.script(ActionBuilder{
+        set("point", object({{"x", 9.5}, {"y", 9.5}})),
+        a.call("localToGlobal", {point}),
+        var("_root").call("globalToLocal", {point}),
+        c.call("globalToLocal", {point}),
+        set("box", a.call("hitTest", {105, 75})),
+        set("shape", a.call("hitTest", {105, 75, true})),
+        set("cached", c.call("hitTest", {85, 71, true})),
+        set("mouse", var("_root")["_xmouse"] + a["_ymouse"] + c["_xmouse"]),
+        gotoAndPlay(2),
+    });
+    movie.showFrame();
+    return movie;
+}
+
 std::vector<Bytes> seeds() {
     std::vector<Bytes> files;
     for (const MovieBuilder& movie :
@@ -439,7 +468,7 @@ std::vector<Bytes> seeds() {
           levelZeroByConstants(), glyphlessCharactersAtBreaks(), tweensWithStopsMeetingAtZero(),
           buttonsMovedByTheirRelease(), masksOfHiddenPieces(), ownTimelineMovesBeforeHitTests(),
           drawingsHitTestedAsTheyAreDrawn(), hitTestsInACachedClip(), resizeAfterTheRootIsTouched(),
-          furnishedMovie()}) {
+          resizeToAnOffGridFit(), furnishedMovie()}) {
         files.push_back(movie.bytes());
     }
     for (const Packing packing : {Packing::Compressed, Packing::Scrambled, Packing::ScrambledAndCompressed}) {

@@ -1,6 +1,7 @@
 #include "graphics/matrix.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -46,6 +47,57 @@ void setYAxis(_ddMatrix* target, double scale, double angle) {
 }
 
 double skewOf(const _ddMatrix& m) { return ddMatrix_rotationY(m) - ddMatrix_rotationX(m); }
+
+/// A two's complement integer of 128 bits, made of halves so that every target has it: the exact numerators of the
+/// inverse mapping reach 2^74.
+struct Wide {
+    uint64_t high = 0;
+    uint64_t low = 0;
+};
+
+Wide widen(int64_t value) { return {value < 0 ? ~uint64_t{0} : 0, static_cast<uint64_t>(value)}; }
+Wide difference(Wide p, Wide q) { return {p.high - q.high - (p.low < q.low), p.low - q.low}; }
+bool isNegative(Wide value) { return value.high >> 63 != 0; }
+
+/// 1024 (p u - q v), exactly. A 32-bit factor times a 33-bit difference of coordinates stays below 2^63.
+Wide scaledCross(int32_t p, int64_t u, int32_t q, int64_t v) {
+    const Wide cross = difference(widen(p * u), widen(q * v));
+    return {cross.high << kFixedShift | cross.low >> (64 - kFixedShift), cross.low << kFixedShift};
+}
+
+/// m >> 31, which fits in 64 bits for every numerator of the inverse mapping.
+uint64_t shiftedOut(Wide m) { return m.high << 33 | m.low >> 31; }
+
+/// m / v and its remainder, for a quotient below 2^31 and a divisor below 2^63.
+std::pair<uint64_t, uint64_t> divide(Wide m, uint64_t v) {
+    if (m.high == 0) return {m.low / v, m.low % v};
+    // Long division, one bit at a time from m >> 31, which is below v: twice the remainder stays below 2^64.
+    uint64_t remainder = shiftedOut(m);
+    uint64_t quotient = 0;
+    for (int bit = 30; bit >= 0; --bit) {
+        remainder = remainder << 1 | (m.low >> bit & 1);
+        quotient <<= 1;
+        if (remainder >= v) {
+            remainder -= v;
+            quotient |= 1;
+        }
+    }
+    return {quotient, remainder};
+}
+
+/// numerator / divisor as `nearest` rounds it, halves up, saturated to the coordinates. The divisor is not 0, and lies
+/// within 2^63 as every determinant does.
+int32_t nearestQuotient(Wide numerator, int64_t divisor) {
+    const bool negative = isNegative(numerator) != (divisor < 0);
+    const Wide m = isNegative(numerator) ? difference({}, numerator) : numerator;
+    const uint64_t v = divisor < 0 ? 0 - static_cast<uint64_t>(divisor) : static_cast<uint64_t>(divisor);
+    // A quotient of 2^31 or more lies beyond every coordinate.
+    if (shiftedOut(m) >= v) return negative ? -kMaxCoordinate : kMaxCoordinate;
+    const auto [quotient, remainder] = divide(m, v);
+    const bool up = negative ? remainder > v - remainder : remainder >= v - remainder;
+    const int64_t magnitude = static_cast<int64_t>(quotient) + up;
+    return clampCoordinate(negative ? -magnitude : magnitude);
+}
 
 }  // namespace
 
@@ -146,12 +198,19 @@ void ddMatrix_apply(const _ddMatrix& m, int32_t* x, int32_t* y) {
     *y = clampCoordinate(dot(m.c, oldX, m.d, oldY) + m.ty);
 }
 
+// Rounded once, at the end: a determinant rounded to the grid of factors would move points at every fit whose square
+// lies off it.
 void ddMatrix_apply_inverse(const _ddMatrix& m, int32_t* x, int32_t* y) {
-    const int32_t determinant = clampToInt32(fixedMultWide(m.a, m.d) - fixedMultWide(m.b, m.c));
-    const int32_t dx = clampCoordinate(int64_t{*x} - m.tx);
-    const int32_t dy = clampCoordinate(int64_t{*y} - m.ty);
-    *x = fixed_divide(clampToInt32(dot(dx, m.d, -dy, m.b)), determinant);
-    *y = fixed_divide(clampToInt32(dot(dy, m.a, -dx, m.c)), determinant);
+    // Each product of two terms lies within 2^62, so their difference within 2^63.
+    const int64_t determinant = int64_t{m.a} * m.d - int64_t{m.b} * m.c;
+    if (determinant == 0) {
+        *x = *y = 0;
+        return;
+    }
+    const int64_t dx = int64_t{*x} - m.tx;
+    const int64_t dy = int64_t{*y} - m.ty;
+    *x = nearestQuotient(scaledCross(m.d, dx, m.b, dy), determinant);
+    *y = nearestQuotient(scaledCross(m.a, dy, m.c, dx), determinant);
 }
 
 _ddRect ddMatrix_applyRect(const _ddMatrix& m, const _ddRect& rect) { return boxOfCorners<ddMatrix_apply>(m, rect); }

@@ -82,7 +82,8 @@ _ddMatrix ddMatrix_interpolate(const _ddMatrix& start, const _ddMatrix& end, uin
 // Mapping
 
 void ddMatrix_apply(const _ddMatrix& m, int32_t* x, int32_t* y);
-/// A singular matrix maps every point back to the origin.
+/// The exact inverse image rounded to the nearest unit, and saturated. A singular matrix maps every point back to the
+/// origin.
 void ddMatrix_apply_inverse(const _ddMatrix& m, int32_t* x, int32_t* y);
 /// The box of the four mapped corners.
 _ddRect ddMatrix_applyRect(const _ddMatrix& m, const _ddRect& rect);

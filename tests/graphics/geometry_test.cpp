@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <numbers>
 #include <random>
 
@@ -74,6 +77,138 @@ TEST(Matrix, InversesUndoTheMapping) {
         for (const int32_t error : {x - px(12), y - px(-30), backX - px(12), backY - px(-30)})
             EXPECT_NEAR(error, 0, 50);
     }
+}
+
+/// An exact sum of products of 64-bit integers, in limbs of 32 bits: an oracle for the inverse mapping that shares none
+/// of its wide arithmetic, and that runs where the compiler has no integer wider than 64 bits.
+class ExactSum {
+public:
+    ExactSum& add(int64_t p, int64_t q) {
+        const bool negative = (p < 0) != (q < 0);
+        const uint64_t u = magnitudeOf(p), v = magnitudeOf(q);
+        for (int i = 0; i < 2; ++i) {
+            for (int j = 0; j < 2; ++j) {
+                const uint64_t product = (u >> 32 * i & kLow) * (v >> 32 * j & kLow);
+                addToLimb(i + j, product & kLow, negative);
+                addToLimb(i + j + 1, product >> 32, negative);
+            }
+        }
+        return *this;
+    }
+
+    /// -1, 0 or 1.
+    int sign() const {
+        std::array<int64_t, 5> limbs = limbs_;
+        for (size_t i = 0; i + 1 < limbs.size(); ++i) {
+            limbs[i + 1] += limbs[i] >> 32;
+            limbs[i] &= kLow;
+        }
+        if (limbs.back() != 0) return limbs.back() < 0 ? -1 : 1;
+        return std::ranges::any_of(limbs, [](int64_t limb) { return limb != 0; }) ? 1 : 0;
+    }
+
+private:
+    static constexpr uint64_t kLow = 0xFFFFFFFF;
+    static uint64_t magnitudeOf(int64_t value) { return value < 0 ? 0 - static_cast<uint64_t>(value) : value; }
+    void addToLimb(int index, uint64_t part, bool negative) {
+        limbs_[index] += negative ? -static_cast<int64_t>(part) : static_cast<int64_t>(part);
+    }
+
+    /// Limb i weighs 2^(32 i). Until sign() carries, each holds any sum of parts below 2^32.
+    std::array<int64_t, 5> limbs_{};
+};
+
+/// Where `got` lies from the exact coordinate 1024 (p u + q v) / determinant: 0 within half a unit, else the side.
+int sideOfExact(int32_t got, int64_t p, int64_t u, int64_t q, int64_t v, int64_t determinant) {
+    // 2 |determinant| (got - exact), in exact integers.
+    const int64_t sign = determinant < 0 ? -1 : 1;
+    ExactSum excess;
+    excess.add(2 * int64_t{got} * sign, determinant).add(-2048 * p * sign, u).add(-2048 * q * sign, v);
+    if (ExactSum(excess).add(-1, determinant * sign).sign() > 0) return 1;
+    if (ExactSum(excess).add(1, determinant * sign).sign() < 0) return -1;
+    return 0;
+}
+
+/// Random matrices of every kind that content and fits make, and points near them and far.
+struct InverseCase {
+    _ddMatrix m;
+    int32_t x, y;
+};
+
+InverseCase randomInverseCase(std::mt19937_64& random) {
+    const auto within = [&](int64_t low, int64_t high) {
+        return static_cast<int32_t>(std::uniform_int_distribution<int64_t>(low, high)(random));
+    };
+    const auto any = [&] { return within(INT32_MIN, INT32_MAX); };
+    const auto factor = [&] { return std::ldexp(std::uniform_real_distribution(0.5, 1.0)(random), within(-8, 12)); };
+    _ddMatrix m;
+    switch (within(0, 5)) {
+        case 0: {
+            const double angle = std::uniform_real_distribution(-4.0, 4.0)(random);
+            m = ddMatrix_rotate(dd_makeScalingMatrix(doubleToFixed(factor()), doubleToFixed(factor())), angle);
+            m.b += within(-3000, 3000);
+            break;
+        }
+        case 1: m = dd_makeScalingMatrix(within(100, 9216), 0), m.d = m.a; break;
+        case 2: m = {within(-16, 16), within(-16, 16), within(-16, 16), within(-16, 16)}; break;
+        case 3: m = {any(), any(), any(), any()}; break;
+        case 4: {
+            // A determinant of 1 in 2^20 beside large terms: the quotients reach 2^64 and overflow.
+            const int32_t k = within(-46340, 46340), j = within(-46340, 46340);
+            m = {1, k, j, 1 + k * j};
+            break;
+        }
+        default: {
+            // Nearly singular: the determinant is small beside its products, and the quotients overflow.
+            const int32_t reach = within(0, 1) ? 1 << 20 : 1 << 30;
+            m = {within(1, reach), within(-reach, reach), within(-reach, reach), 0};
+            m.d = clampToInt32(int64_t{m.b} * m.c / m.a + within(-2, 2));
+        }
+    }
+    const bool farOff = within(0, 3) == 0;
+    m.tx = farOff ? any() : within(-(1 << 24), 1 << 24);
+    m.ty = farOff ? any() : within(-(1 << 24), 1 << 24);
+    const auto coordinate = [&](int32_t near) {
+        switch (within(0, 3)) {
+            case 0: return any();
+            case 1: return within(0, 1) ? kMaxCoordinate : -kMaxCoordinate;
+            default: {
+                const int64_t reach = int64_t{1} << within(0, 32);
+                return clampToInt32(int64_t{near} + within(-reach, reach));
+            }
+        }
+    };
+    return {m, coordinate(m.tx), coordinate(m.ty)};
+}
+
+/// The point that the inverse gives is the exact rational one rounded to the nearest unit, at any factors, saturated
+/// to the coordinates; a singular matrix gives the origin. A rectangle maps as its corners do.
+TEST(Matrix, InverseIsTheExactOneRoundedToNearest) {
+    std::mt19937_64 random(29);
+    int misses = 0;
+    std::string first;
+    for (int i = 0; i < 20'000; ++i) {
+        const auto [m, x, y] = randomInverseCase(random);
+        int32_t gotX = x, gotY = y;
+        ddMatrix_apply_inverse(m, &gotX, &gotY);
+        const int64_t determinant = int64_t{m.a} * m.d - int64_t{m.b} * m.c;
+        const int64_t dx = int64_t{x} - m.tx, dy = int64_t{y} - m.ty;
+        const auto nearestOrSaturated = [](int32_t got, int side) {
+            return side == 0 || (got == kMaxCoordinate && side < 0) || (got == -kMaxCoordinate && side > 0);
+        };
+        const bool right =
+            determinant == 0 ? gotX == 0 && gotY == 0
+                             : nearestOrSaturated(gotX, sideOfExact(gotX, m.d, dx, -int64_t{m.b}, dy, determinant)) &&
+                                   nearestOrSaturated(gotY, sideOfExact(gotY, m.a, dy, -int64_t{m.c}, dx, determinant));
+        const _ddRect spot{x, x, y, y};
+        if (right && (ddRect_isEmpty(spot) || ddMatrix_applyRect_inverse(m, spot) == _ddRect{gotX, gotX, gotY, gotY}))
+            continue;
+        if (misses++ == 0) {
+            first = testing::PrintToString(m) + " at " + std::to_string(x) + "," + std::to_string(y) + " gives " +
+                    std::to_string(gotX) + "," + std::to_string(gotY);
+        }
+    }
+    EXPECT_EQ(misses, 0) << "the first: " << first;
 }
 
 TEST(Matrix, SettersKeepTheSkewOfTheReference) {

@@ -2,6 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include "action/interpreter/opcodes.h"
 #include "action/script_turn.h"
 #include "graphics/color.h"
@@ -18,10 +21,11 @@ using testing::ElementsAre;
 
 namespace {
 
-/// On the root, a movie of 100 x 100: a red box "a" of 20 x 10 at (10, 20); "film", three labelled frames that hold
-/// "b"; a blue button "go" of 10 x 10 at (50, 80); "pad", scaled 200 % at (0, 50), holds such a button "key".
-MovieBuilder testMovie() {
-    MovieBuilder movie;
+/// On the root, a movie of 100 x 100 unless told otherwise: a red box "a" of 20 x 10 at (10, 20); "film", three
+/// labelled frames that hold "b"; a blue button "go" of 10 x 10 at (50, 80); "pad", scaled 200 % at (0, 50), holds such
+/// a button "key".
+MovieBuilder testMovie(int width = 100, int height = 100) {
+    MovieBuilder movie(width, height);
     const Id box = movie.exportAs(movie.sprite(movie.box(kRed, 20, 10)), "Box");
     const Id blue = movie.exportAs(movie.box(kBlue, 10, 10), "Outline");
     Timeline film;
@@ -411,69 +415,145 @@ TEST_P(ScreenGeometry, HitTestsInACachedClipAnswerOnTheStage) {
     EXPECT_EQ(played.text("moved"), "true,true;false,false");
 }
 
-/// A screen `fit` times the movie, or one that the host has resized from there to `resizedTo` times the movie, after a
-/// script has touched the root or not.
+/// A movie on a screen, or on one that the host has resized it to from there, after a script has touched the root or
+/// not.
 struct Fit {
-    double fit;
-    double resizedTo = 0;
+    Stage::Screen movie;
+    Stage::Screen screen;
+    Stage::Screen resizedTo{};
     bool touched = false;
 
-    /// The fit that the root is placed with: one that a script has touched keeps its own.
-    double placed() const { return resizedTo == 0 || touched ? fit : resizedTo; }
+    /// The fit that the root is placed with: the smaller ratio of the sides, on the 1/1024 grid of factors. A root that
+    /// a script has touched keeps its own.
+    double placed() const {
+        const Stage::Screen& shown = resizedTo.width == 0 || touched ? screen : resizedTo;
+        const double ratio = std::min(double(shown.width) / movie.width, double(shown.height) / movie.height);
+        return nearest(ratio * kFixedOne) / double(kFixedOne);
+    }
 
     friend void PrintTo(const Fit& fit, std::ostream* out) {
-        *out << fit.fit;
-        if (fit.resizedTo != 0) *out << " resized to " << fit.resizedTo << (fit.touched ? ", touched" : "");
+        const auto size = [out](const Stage::Screen& s) { *out << s.width << "x" << s.height; };
+        size(fit.movie);
+        *out << " on ";
+        size(fit.screen);
+        if (fit.resizedTo.width == 0) return;
+        *out << " resized to ";
+        size(fit.resizedTo);
+        if (fit.touched) *out << ", touched";
     }
 };
+
+/// The movie's own size times `fit`, and perhaps resized to `resizedTo` times it.
+Fit square(double fit, double resizedTo = 0, bool touched = false) {
+    const auto times = [](double by) { return Stage::Screen{nearest(100 * by), nearest(100 * by)}; };
+    return {{100, 100}, times(fit), resizedTo == 0 ? Stage::Screen{} : times(resizedTo), touched};
+}
+
+/// Screens of any shape around three movies, most of them at fits whose squares lie off the grid of factors. A script
+/// that touches the root keeps its fit, so those screens only grow, and the stage stays on them.
+std::vector<Fit> seededScreens() {
+    std::mt19937 random(29);
+    const auto side = [&](int movieSide) {
+        return std::uniform_int_distribution(movieSide * 3 / 10, std::min(movieSide * 3, 1200))(random);
+    };
+    std::vector<Fit> fits;
+    for (const Stage::Screen movie : {Stage::Screen{100, 100}, {550, 400}, {240, 320}}) {
+        for (int i = 0; i < 30; ++i) {
+            Fit fit{movie, {side(movie.width), side(movie.height)}};
+            if (i % 3 == 0) {
+                fit.touched = i % 2 == 0;
+                fit.resizedTo = {side(movie.width), side(movie.height)};
+                if (fit.touched)
+                    fit.resizedTo = {std::max(fit.resizedTo.width, fit.screen.width),
+                                     std::max(fit.resizedTo.height, fit.screen.height)};
+            }
+            fits.push_back(fit);
+        }
+    }
+    return fits;
+}
 
 class GlobalPoints : public testing::TestWithParam<Fit> {};
 
 INSTANTIATE_TEST_SUITE_P(OnAnyScreen, GlobalPoints,
-                         testing::Values(Fit{1}, Fit{1.5}, Fit{2}, Fit{2.25}, Fit{3}, Fit{4.5}, Fit{9}, Fit{1, 2},
-                                         Fit{1, 2, true}, Fit{1.5, 3, true}, Fit{3, 1.5}));
+                         testing::Values(square(1), square(1.5), square(2), square(2.25), square(3), square(4.5),
+                                         square(9), square(1, 2), square(1, 2, true), square(1.5, 3, true),
+                                         square(3, 1.5), Fit{{550, 400}, {299, 218}}, Fit{{550, 400}, {591, 430}}));
+INSTANTIATE_TEST_SUITE_P(OnSeededScreens, GlobalPoints, testing::ValuesIn(seededScreens()));
 
 /// On a root that no script has moved, the questions that a script asks about places get the movie's own numbers, on
-/// any screen and after any resize.
+/// any screen and after any resize, to a twentieth of a pixel. A clip in the far corner of the stage has them too.
 TEST_P(GlobalPoints, AreTheMoviesOwn) {
     const Fit& fit = GetParam();
-    const auto screen = [](double times) { return Stage::Screen{nearest(100 * times), nearest(100 * times)}; };
-    const auto onScreen = [&](int length) { return nearest(length * fit.placed()); };
-    Stage stage(testMovie(), screen(fit.fit));
+    const double scale = fit.placed();
+    const auto onScreen = [&](double length) { return static_cast<int>(std::floor(length * scale)); };
+    const double width = fit.movie.width, height = fit.movie.height;
+    Stage stage(testMovie(fit.movie.width, fit.movie.height), fit.screen);
     stage.frame();
     if (fit.touched) stage.run(var("_root").set("_alpha", 100));
-    if (fit.resizedTo != 0) stage.resize(screen(fit.resizedTo));
+    if (fit.resizedTo.width != 0) stage.resize(fit.resizedTo);
     stage.frame();
-    stage.tap(onScreen(76), onScreen(8));
+    ASSERT_EQ(stage.player()->placedFit.a, nearest(scale * kFixedOne));
+    const int tapX = onScreen(width - 24), tapY = onScreen(height - 2);
+    stage.tap(tapX, tapY);
+    // Where the tap is on the stage: a touch is at the corner of its screen pixel.
+    const double mouseX = tapX / scale, mouseY = tapY / scale;
 
     const Expr a = var("a"), film = var("film"), pad = var("pad"), root = var("_root"), spot = var("spot");
-    stage.run({root.call("attachMovie", {"Box", "spot", 9}), spot.set("_x", 80), spot.set("_y", 90)});
+    const Expr holder = var("holder"), inner = holder["inner"];
+    const int spotX = fit.movie.width - 20, spotY = fit.movie.height - 10;
+    // A hit test maps the point back only under a cache, so one is beside the spot.
+    const int innerX = spotX - 30;
+    stage.run({root.call("attachMovie", {"Box", "spot", 9}), spot.set("_x", spotX), spot.set("_y", spotY),
+               root.call("attachMovie", {"Box", "holder", 10}), holder.call("attachMovie", {"Box", "inner", 1}),
+               holder.set("_x", innerX), holder.set("_y", spotY), holder.set("cacheAsBitmap", true)});
     const auto point = [&](const Expr& clip, const char* member, double x, double y) {
         stage.run({set("p", object({{"x", x}, {"y", y}})), clip.call(member, {var("p")})});
         return stage.textOf(var("p")["x"] + "," + var("p")["y"]);
     };
-    const std::pair<std::string, std::string> kRows[] = {
-        {point(spot, "localToGlobal", 0, 0), "80,90"},
-        {point(spot, "globalToLocal", 83, 95), "3,5"},
-        {point(film, "localToGlobal", 3, 4), "73,4"},
-        {point(pad, "localToGlobal", 1, 1), "2,52"},
-        {point(pad, "globalToLocal", 4, 56), "2,3"},
-        {point(root, "localToGlobal", 7.5, 9.25), "7.5,9.25"},
-        {point(root, "globalToLocal", 7.5, 9.25), "7.5,9.25"},
-        {stage.textOf(hitsAt(spot, 81, 91) + ";" + hitsAt(spot, 99, 99) + ";" + hitsAt(spot, 79, 91)),
-         "true,true;true,true;false,false"},
-        {stage.textOf(hitsAt(a, 12, 22) + ";" + hitsAt(a, 8, 22) + ";" + hitsAt(film, 75, 5)),
-         "true,true;false,false;true,true"},
-        {stage.textOf(a.call("hitTest", {root}) + ";" + spot.call("hitTest", {film})), "true;false"},
-        {stage.textOf(root["_xmouse"] + "," + root["_ymouse"]), "76,8"},
-        {stage.textOf(film["_xmouse"] + "," + film["_ymouse"]), "6,8"},
-        {stage.textOf(spot["_xmouse"] + "," + spot["_ymouse"]), "-4,-82"},
-        {stage.textOf(pad["_xmouse"] + "," + pad["_ymouse"]), "38,-21"},
+    const auto mouse = [&](const Expr& clip) { return stage.textOf(clip["_xmouse"] + "," + clip["_ymouse"]); };
+    const std::pair<std::string, std::pair<double, double>> kPoints[] = {
+        {point(spot, "localToGlobal", 0, 0), {spotX, spotY}},
+        {point(spot, "localToGlobal", 19.5, 9.75), {spotX + 19.5, spotY + 9.75}},
+        {point(spot, "globalToLocal", spotX + 3, spotY + 5), {3, 5}},
+        {point(film, "localToGlobal", 3, 4), {73, 4}},
+        {point(pad, "localToGlobal", 1, 1), {2, 52}},
+        {point(pad, "globalToLocal", 4, 56), {2, 3}},
+        {point(root, "localToGlobal", 7.5, 9.25), {7.5, 9.25}},
+        {point(root, "globalToLocal", 7.5, 9.25), {7.5, 9.25}},
+        {point(root, "globalToLocal", width - 0.5, height - 0.25), {width - 0.5, height - 0.25}},
+        {mouse(root), {mouseX, mouseY}},
+        {mouse(film), {mouseX - 70, mouseY}},
+        {mouse(spot), {mouseX - spotX, mouseY - spotY}},
+        {mouse(pad), {mouseX / 2, (mouseY - 50) / 2}},
     };
-    for (size_t i = 0; i < std::size(kRows); ++i) EXPECT_EQ(kRows[i].first, kRows[i].second) << "row " << i;
+    for (size_t i = 0; i < std::size(kPoints); ++i) {
+        const auto& [text, expected] = kPoints[i];
+        const size_t comma = text.find(',');
+        ASSERT_NE(comma, std::string::npos) << "point " << i << ": " << text;
+        EXPECT_NEAR(std::stod(text.substr(0, comma)), expected.first, 0.05) << "point " << i << ": " << text;
+        EXPECT_NEAR(std::stod(text.substr(comma + 1)), expected.second, 0.05) << "point " << i << ": " << text;
+    }
+    // Hit tests answer to the screen's pixel, so their points lie a pixel and a half within and beside the edges.
+    const int margin = static_cast<int>(std::ceil(1.5 / scale));
+    const std::pair<Expr, std::string> kAnswers[] = {
+        {hitsAt(spot, spotX + margin, spotY + margin) + ";" + hitsAt(spot, spotX + 20 - margin, spotY + 10 - margin) +
+             ";" + hitsAt(spot, spotX - margin, spotY + margin),
+         "true,true;true,true;false,false"},
+        {hitsAt(inner, innerX + margin, spotY + margin) + ";" +
+             hitsAt(inner, innerX + 20 - margin, spotY + 10 - margin) + ";" +
+             hitsAt(inner, innerX - margin, spotY + margin),
+         "true,true;true,true;false,false"},
+        {hitsAt(a, 10 + margin, 20 + margin) + ";" + hitsAt(a, 10 - margin, 20 + margin) + ";" + hitsAt(film, 75, 5),
+         "true,true;false,false;true,true"},
+        {a.call("hitTest", {root}) + ";" + spot.call("hitTest", {film}), "true;false"},
+    };
+    for (size_t i = 0; i < std::size(kAnswers); ++i)
+        EXPECT_EQ(stage.textOf(kAnswers[i].first), kAnswers[i].second) << "answer " << i;
     stage.frame();
-    EXPECT_EQ(stage.colorAt(onScreen(85), onScreen(95)), kRed);
-    EXPECT_EQ(stage.colorAt(onScreen(78), onScreen(95)), 0U);
+    // A screen pixel wholly inside the clip, and one wholly beside it.
+    EXPECT_EQ(stage.colorAt(onScreen(spotX + 10), onScreen(spotY + 5)), kRed);
+    EXPECT_EQ(stage.colorAt(onScreen(spotX) - 1, onScreen(spotY + 5)), 0U);
 }
 
 /// A hit test brings up to date only what it reads, so that its price does not grow with the clips elsewhere on the
