@@ -180,7 +180,7 @@ void ddDrawClip_forgetExtent(_ddDrawClip* clip) {
         top = clip;
     }
     // What changes in a hit area changes where its button takes touches.
-    if (top && top->hitAreaOf) ddDrawButton_forgetExtent(top->hitAreaOf);
+    if (ddDrawButton* holder = top ? top->hitAreaOf.get() : nullptr) ddDrawButton_forgetExtent(holder);
 }
 
 void ddDrawClip_updateBounds(_ddDrawClip* clip, _ddPlayer* player) {

@@ -358,7 +358,7 @@ void ddDrawButton_forgetExtent(ddDrawButton* button) {
     button->hitReachKnown = false;
     // The ceiling on the depth of the display tree bounds this recursion, which goes up a level at each call.
     if (_ddDrawClip* parent = button->parent.get()) return ddDrawClip_forgetExtent(parent);
-    if (button->hitAreaOf) ddDrawButton_forgetExtent(button->hitAreaOf);
+    if (ddDrawButton* holder = button->hitAreaOf.get()) ddDrawButton_forgetExtent(holder);
 }
 
 void ddDrawButton_recalcMatrices_traversal(ddDrawButton* button) {

@@ -131,9 +131,10 @@ void ddDrawButton_setAlpha(ddDrawButton* button, double alpha);
 
 /// Recomputes the global matrix and forgets the bounds.
 void ddDrawButton_recalcMatrices(ddDrawButton* button);
-/// Whatever moves a button, changes what it shows or changes its hit area forgets where it may take a touch, and the
-/// extents of the clips around it, so that a hit test or a touch before the next update pass works them out again.
-void ddDrawButton_forgetExtent(ddDrawButton* button);
 void ddDrawButton_recalcMatrices_traversal(ddDrawButton* button);
+/// Forgets where the button may take a touch and the extents of the clips around it, and those of the button in whose
+/// hit area it lies. Whatever moves a button, changes what it shows or changes its hit area calls this, so that a hit
+/// test or a touch before the next update pass works them out again.
+void ddDrawButton_forgetExtent(ddDrawButton* button);
 /// Runs the player's update pass when the button has no bounds. The player may be null.
 void ddDrawButton_updateBounds(ddDrawButton* button, _ddPlayer* player);

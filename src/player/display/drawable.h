@@ -88,7 +88,7 @@ struct _ddDrawable : WeakTarget {
     /// The neighbour that masked it at the last update pass, or itself as a script's mask. Only ever compared.
     const _ddDrawable* shownUnder = nullptr;
     /// The button that holds it at the top of its hit area, which nothing else links it to; null elsewhere.
-    ddDrawButton* hitAreaOf = nullptr;
+    Weak<ddDrawButton> hitAreaOf;
     /// Counts it among its player's live drawables, from the time that it is placed.
     Tally tally;
 };
