@@ -504,7 +504,8 @@ TEST(Input, APressFindsAHitAreaWhereverItsOwnClipsOrTheClipsAboveHaveMovedIt) {
             if (frame % 3 == 1) stage.run(kRoot["holder"].set("_x", to));
             if (frame % 3 == 2) stage.run(kRoot["holder"]["button"].set("_y", to));
             stage.step();
-            // As the stage stands after a step, and then as an update pass leaves it.
+            // What a press reaches on the stage as the step left it, and what the button takes after an update pass,
+            // asked of its hit area directly.
             std::vector<bool> pressed, touched;
             for (int y = 0; y < 200; y += kStep) {
                 for (int x = 0; x < 200; x += kStep) {
@@ -520,8 +521,10 @@ TEST(Input, APressFindsAHitAreaWhereverItsOwnClipsOrTheClipsAboveHaveMovedIt) {
             }
             const auto [stale, expected] = std::ranges::mismatch(pressed, touched);
             ASSERT_TRUE(stale == pressed.end())
-                << "a press at point " << (stale - pressed.begin()) << " of the grid takes the button: " << *stale
-                << ", seed " << seed << ", frame " << frame;
+                << "a press at point " << (stale - pressed.begin())
+                << " of the grid reaches the button: " << std::boolalpha << static_cast<bool>(*stale)
+                << ", where it takes the press: " << static_cast<bool>(*expected) << ", seed " << seed << ", frame "
+                << frame;
             stage.draw();
         }
     }
