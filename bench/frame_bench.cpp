@@ -7,6 +7,7 @@
 #include "bitmap_host.h"
 #include "blob_scene.h"
 #include "foundation/holders.h"
+#include "support/action_builder.h"
 #include "timing.h"
 
 namespace {
@@ -38,9 +39,26 @@ double meanDifference(const SkBitmap& ours, cairo_surface_t* theirs) {
     return sum / (4.0 * ours.width() * ours.height());
 }
 
+/// 1,000 buttons at rest on the same screen, each showing a square and taking touches on a clip of its hit frame.
+swf::Bytes buttonsAtRest() {
+    using namespace swf;
+    constexpr int kButtons = 1'000;
+    constexpr int kColumns = 40;
+    MovieBuilder movie(BlobScene::kWidth, BlobScene::kHeight);
+    const Id face = movie.box(kRed, 8, 8);
+    const Id area = movie.sprite(movie.box(kBlue, 12, 12));
+    const Id button = movie.button({.parts = {{face, kUp | kOver | kDown, 1}, {area, kHit, 2}}});
+    for (int i = 0; i < kButtons; ++i) {
+        movie.place(i + 1, button, {.matrix = at(i % kColumns * 12, i / kColumns * 32)});
+    }
+    movie.script(script::stop()).showFrame(2);
+    return movie;
+}
+
 void frame(benchmark::State& state, BlobScene::Style style) {
     const BlobScene scene(style);
     const swf::Bytes drifting = scene.drifting(), underSprite = scene.underSprite(), atRest = scene.atRest();
+    const swf::Bytes buttons = buttonsAtRest();
     const Owned<cairo_surface_t, cairo_surface_destroy> surface(
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, BlobScene::kWidth, BlobScene::kHeight));
     const Owned<cairo_t, cairo_destroy> cairo(cairo_create(surface.get()));
@@ -51,7 +69,7 @@ void frame(benchmark::State& state, BlobScene::Style style) {
     };
 
     BestTimes whole(BlobScene::kDriftFrames), yardstick(BlobScene::kDriftFrames);
-    BestTimes sprite(BlobScene::kSpriteFrames), rest(kRestingFrames);
+    BestTimes sprite(BlobScene::kSpriteFrames), rest(kRestingFrames), buttonsRest(kRestingFrames);
     double difference = 0;
     for (auto _ : state) {
         start(drifting);
@@ -68,6 +86,10 @@ void frame(benchmark::State& state, BlobScene::Style style) {
         }
         start(atRest);
         for (int i = 0; i < kRestingFrames; ++i) rest.time(tick);
+        start(buttons);
+        const int drawnAtRest = engine.host.callCount("drawNow");
+        for (int i = 0; i < kRestingFrames; ++i) buttonsRest.time(tick);
+        if (engine.host.callCount("drawNow") != drawnAtRest) return state.SkipWithError("the buttons did not rest");
     }
     if (difference > kMostMeanDifference) return state.SkipWithError("the engine and Cairo drew different pictures");
 
@@ -77,6 +99,7 @@ void frame(benchmark::State& state, BlobScene::Style style) {
     state.counters["of_cairo"] = whole.microseconds() / yardstick.microseconds();
     state.counters["sprite_percent"] = 100 * sprite.microseconds() / whole.microseconds();
     state.counters["rest_percent"] = 100 * rest.microseconds() / whole.microseconds();
+    state.counters["buttons_percent"] = 100 * buttonsRest.microseconds() / whole.microseconds();
 }
 
 BENCHMARK_CAPTURE(frame, fills, BlobScene::Style::kFills)->Iterations(kPasses);

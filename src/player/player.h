@@ -148,6 +148,9 @@ struct _ddPlayer : WeakTarget {
     bool fullRedraw = false;
     /// A script's mask changed in this update pass, perhaps after the clips that it masks had had theirs.
     bool masksChanged = false;
+    /// Counts the passes that have worked out bounds, whole or for a hit test, so that what forgets an extent can tell
+    /// whether one has run since it last did.
+    uint32_t boundsPasses = 0;
     /// Follows the fields above from one update pass to the next.
     StageInfo stage;
     ddImage* targetImage = nullptr;

@@ -12,6 +12,7 @@ void publishStage(_ddPlayer* player) { player->stage = {player->sizeChanged, pla
 
 void runUpdatePass(_ddPlayer* player) {
     player->masksChanged = false;
+    ++player->boundsPasses;
     ddDrawable_getUpdateList(player->rootClip.get(), &player->updateList, ddIdentityMatrix);
 }
 

@@ -118,6 +118,36 @@ TEST(Timeline, SurvivesWhateverAnInitActionDoesInTheMiddleOfAFrame) {
     }
 }
 
+TEST(Timeline, AHitTestSeesAllThatTheFrameHasPlacedBeforeIt) {
+    // The frame places the button "pad" at the root's corner and, after a script that works out the root's bounds, a
+    // square at (50, 50): on its own, or in a button whose other part runs that script.
+    const ActionBuilder kWorkingOutBounds[] = {
+        {kRoot.call("hitTest", {0, 0})},
+        {set("scale", kRoot["pad"]["_xscale"])},
+    };
+    const ActionBuilder ask = set("seen", kRoot.call("hitTest", {55, 55}));
+    for (const bool inAButton : {false, true}) {
+        for (const ActionBuilder& workOut : kWorkingOutBounds) {
+            MovieBuilder movie;
+            const Id square = movie.box(kBlue, {50, 50, 10, 10});
+            const Id working = movie.sprite();
+            movie.initScript(working, workOut);
+            movie.place(1, movie.button(movie.box(kRed, 10, 10)), {.name = "pad"});
+            if (inAButton) {
+                movie.place(2, movie.button({.parts = {{working, kUp, 1}, {square, kUp, 2}}}));
+                movie.script(ask);
+            } else {
+                const Id asking = movie.sprite();
+                movie.initScript(asking, ask);
+                movie.place(2, working).place(3, square).place(4, asking);
+            }
+            Stage stage(movie);
+            stage.frame();
+            EXPECT_EQ(stage.text("seen"), "true") << (inAButton ? "in a button, " : "") << &workOut - kWorkingOutBounds;
+        }
+    }
+}
+
 // Ceilings
 
 TEST(Ceilings, BoundTheDepthOfTheTree) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "action/classes/movie_clip_class.h"
 #include "action/script_heap.h"
 #include "action/script_turn.h"
@@ -475,6 +477,65 @@ TEST(Input, AHitAreaMaskedWithinTakesThePressWhereverItTakesThePointer) {
             stage.takeTraces();
         }
         EXPECT_TRUE(ddPlayer_findButtonAt(stage.player(), 75 * factor, 50 * factor));
+    }
+}
+
+/// A button "button" in a clip "holder" whose hit frame holds a clip, perhaps within a button of its own, that moves a
+/// square about with its timeline, perhaps from within another clip, and leaves it in place for a frame or two.
+MovieBuilder movingHitAreaMovie(std::mt19937& random) {
+    const auto within = [&](int low, int high) { return low + static_cast<int>(random() % (high - low + 1)); };
+    MovieBuilder movie(200, 200);
+    Timeline wandering;
+    wandering.place(1, movie.box(kBlue, 16, 16)).showFrame(within(1, 2));
+    for (int frame = within(1, 4); frame > 0; --frame)
+        wandering.move(1, {.matrix = at(within(-50, 50), within(-50, 50))}).showFrame(within(1, 2));
+    Id area = movie.sprite(wandering);
+    if (random() % 2) area = movie.sprite(area);
+    if (random() % 2) area = movie.button({.parts = {{area, kHit}}});
+    const Id button = movie.button({.parts = {{movie.box(kRed, 6, 6), kUp | kOver | kDown}, {area, kHit, 2}}});
+    Timeline holder;
+    holder.place(1, button, {.name = "button", .matrix = at(within(0, 40), within(0, 40))});
+    movie.place(1, movie.sprite(holder), {.name = "holder", .matrix = at(within(40, 120), within(40, 120))});
+    return movie;
+}
+
+TEST(Input, APressFindsAHitAreaWhereverItsOwnClipsOrTheClipsAboveHaveMovedIt) {
+    constexpr int kStep = 4;
+    for (unsigned seed = 0; seed < 8; ++seed) {
+        std::mt19937 random(seed);
+        Stage stage(movingHitAreaMovie(random));
+        stage.frame();
+        const auto* button = drawableAs<ddDrawButton>(ddDisplayList_getFirst(&stage.clip("holder")->displayList));
+        ASSERT_TRUE(button);
+        for (int frame = 0; frame < 12; ++frame) {
+            // A script moves the holder, which forgets nothing below it, or the button, which forgets all around it.
+            const int to = static_cast<int>(random() % 60);
+            if (frame % 3 == 1) stage.run(kRoot["holder"].set("_x", to));
+            if (frame % 3 == 2) stage.run(kRoot["holder"]["button"].set("_y", to));
+            stage.step();
+            // What a press reaches on the stage as the step left it, and what the button takes after an update pass,
+            // asked of its hit area directly.
+            std::vector<bool> pressed, touched;
+            for (int y = 0; y < 200; y += kStep) {
+                for (int x = 0; x < 200; x += kStep) {
+                    pressed.push_back(
+                        ddDrawClip_findPressTaker(stage.root(), stage.player(), x * kFixedOne, y * kFixedOne)
+                            .drawable == button);
+                }
+            }
+            ddPlayer_updateBounds(stage.player());
+            for (int y = 0; y < 200; y += kStep) {
+                for (int x = 0; x < 200; x += kStep)
+                    touched.push_back(ddDrawButton_takesTouch(button, x * kFixedOne, y * kFixedOne));
+            }
+            const auto [stale, expected] = std::ranges::mismatch(pressed, touched);
+            ASSERT_TRUE(stale == pressed.end())
+                << "a press at point " << (stale - pressed.begin())
+                << " of the grid reaches the button: " << std::boolalpha << static_cast<bool>(*stale)
+                << ", where it takes the press: " << static_cast<bool>(*expected) << ", seed " << seed << ", frame "
+                << frame;
+            stage.draw();
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "action/script_turn.h"
 #include "player/display/bitmap_cache.h"
+#include "player/display/draw_button.h"
 #include "player/display/placement.h"
 #include "player/player.h"
 
@@ -173,7 +174,13 @@ void ddDrawClip_recalcMatrices_traversal(_ddDrawClip* clip) {
 }
 
 void ddDrawClip_forgetExtent(_ddDrawClip* clip) {
-    for (; clip; clip = clip->parent.get()) clip->cachedRect = clip->bounds = clip->reach = ddInvalidRect;
+    _ddDrawClip* top = nullptr;
+    for (; clip; clip = clip->parent.get()) {
+        clip->cachedRect = clip->bounds = clip->reach = ddInvalidRect;
+        top = clip;
+    }
+    // What changes in a hit area changes where its button takes touches.
+    if (ddDrawButton* holder = top ? top->hitAreaOf.get() : nullptr) ddDrawButton_forgetExtent(holder);
 }
 
 void ddDrawClip_updateBounds(_ddDrawClip* clip, _ddPlayer* player) {
@@ -239,6 +246,7 @@ void ddDrawClip_updateForHitTest(_ddDrawClip* clip) {
     const bool moved = updateMatricesAbove(placed);
     if (!moved && !ddRect_isEmpty(placed->bounds) && !ddRect_isEmpty(clip->bounds)) return;
     if (!ScriptTurn::charge(drawablesIn(placed))) return;
+    ++player->boundsPasses;
 
     // As the update pass of the parents would: what a hidden clip holds changes nothing on the screen.
     const _ddDrawClip* parent = placed->parent.get();

@@ -1,7 +1,9 @@
 #include "player/display/draw_button.h"
 
 #include <cfloat>
+#include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "action/classes/button_class.h"
 #include "action/classes/movie_clip_class.h"
@@ -76,14 +78,10 @@ void placeHitArea(_ddPlayer* player, ddDrawButton* button) {
     for (const _ddTimelineItem& item : ddTimelineFrame_getItems(frame)) {
         _ddDrawable* placed =
             ddDisplayList_addCharacter(player, &button->hitList, item.character, item.depth, item.clipDepth);
-        if (placed) ddDrawable_setMatrix(placed, item.matrix);
+        if (!placed) continue;
+        ddDrawable_setMatrix(placed, item.matrix);
+        placed->hitAreaOf = button;
     }
-}
-
-/// A button that moves takes touches elsewhere, so the clips around it no longer know where theirs may land.
-void forgetEnclosingBounds(const ddDrawButton* button) {
-    for (_ddDrawClip* clip = button->parent.get(); clip; clip = clip->parent.get())
-        clip->bounds = clip->reach = ddInvalidRect;
 }
 
 void setScale(ddDrawButton* button, float ddDrawButton::*axis, double scale) {
@@ -95,7 +93,7 @@ void setScale(ddDrawButton* button, float ddDrawButton::*axis, double scale) {
         ddMatrix_scale(dd_makeTranslationMatrix(button->x, button->y), button->xScale, button->yScale);
     button->matrix = ddMatrix_rotate(scaled, button->rotation);
     ddDrawButton_recalcMatrices_traversal(button);
-    forgetEnclosingBounds(button);
+    ddDrawButton_forgetExtent(button);
 }
 
 /// What the shown state covers, in the parent clip's coordinates.
@@ -116,7 +114,14 @@ ddDrawButton::~ddDrawButton() {
 }
 
 void ddDrawButton::getUpdateList(ddUpdateList* list, const _ddMatrix& parentMatrix) {
-    globalMatrix = ddMatrix_multiply(parentMatrix, matrix);
+    // Placed elsewhere, its hit area lies elsewhere: a clip above that moves forgets nothing below it. Compared as
+    // bytes, which costs a stage of many buttons at rest a good deal less than field by field.
+    static_assert(std::has_unique_object_representations_v<_ddMatrix>);
+    const _ddMatrix placed = ddMatrix_multiply(parentMatrix, matrix);
+    if (std::memcmp(&placed, &globalMatrix, sizeof placed) != 0) {
+        globalMatrix = placed;
+        hitReachKnown = false;
+    }
     ddDisplayList_getUpdateList(&stateList, list, globalMatrix);
     bounds = stateList.bounds;
     if (std::exchange(wholeAreaDirty, false)) ddUpdateList_includeRect(list, bounds);
@@ -124,8 +129,11 @@ void ddDrawButton::getUpdateList(ddUpdateList* list, const _ddMatrix& parentMatr
     // Never drawn, but a hit test needs to know where it is.
     ddDisplayList_getUpdateList(&hitList, &player->discardedList, globalMatrix);
     ddUpdateList_clear(&player->discardedList);
-    // The hit test ignores masks, so hover and press find the button in the same places.
-    hitList.reach = ddDisplayList_getUnmaskedReach(&hitList);
+    // The hit test ignores masks, so hover and press find the button in the same places. Only a new place or a change
+    // within the hit area moves that, and both forget it.
+    if (hitReachKnown) return;
+    hitReach = ddDisplayList_getUnmaskedReach(&hitList);
+    hitReachKnown = true;
 }
 
 void ddDrawButton::drawInImage(const DrawTarget& target, const _ddMatrix& parentMatrix, const _ddCXform& parentCXform) {
@@ -292,14 +300,14 @@ void ddDrawButton_setX(ddDrawButton* button, int x) {
     ddDrawButton_setFollowing(button, false);
     button->matrix.tx = button->x = x;
     ddDrawButton_recalcMatrices_traversal(button);
-    forgetEnclosingBounds(button);
+    ddDrawButton_forgetExtent(button);
 }
 
 void ddDrawButton_setY(ddDrawButton* button, int y) {
     ddDrawButton_setFollowing(button, false);
     button->matrix.ty = button->y = y;
     ddDrawButton_recalcMatrices_traversal(button);
-    forgetEnclosingBounds(button);
+    ddDrawButton_forgetExtent(button);
 }
 
 double ddDrawButton_getXScale(const ddDrawButton* button) {
@@ -344,6 +352,13 @@ void ddDrawButton_recalcMatrices(ddDrawButton* button) {
     const _ddMatrix& around = button->parent ? button->parent->globalMatrix : ddIdentityMatrix;
     button->globalMatrix = ddMatrix_multiply(around, button->matrix);
     button->bounds = ddInvalidRect;
+}
+
+void ddDrawButton_forgetExtent(ddDrawButton* button) {
+    button->hitReachKnown = false;
+    // The ceiling on the depth of the display tree bounds this recursion, which goes up a level at each call.
+    if (_ddDrawClip* parent = button->parent.get()) return ddDrawClip_forgetExtent(parent);
+    if (ddDrawButton* holder = button->hitAreaOf.get()) ddDrawButton_forgetExtent(holder);
 }
 
 void ddDrawButton_recalcMatrices_traversal(ddDrawButton* button) {

@@ -45,6 +45,11 @@ struct ddDrawButton final : _ddDrawable {
     float rotation = 0;
 
     _ddMatrix globalMatrix = ddEmptyMatrix;
+    /// Where its hit area may take a touch on the stage, with no mask cutting it, as the update pass worked it out.
+    /// That walks the whole hit area, so the pass does it again only once the button has been placed elsewhere or
+    /// ddDrawButton_forgetExtent has run.
+    _ddRect hitReach;
+    bool hitReachKnown = false;
     bool removed = false;
     bool wholeAreaDirty = false;
 };
@@ -85,7 +90,7 @@ void ddDrawButton_outDownToOutUp(_ddPlayer* player, ddDrawButton* button);
 bool ddDrawButton_hitTest(const _ddMatrix& matrix, const ddDrawButton* button, int x, int y);
 /// Where it may take a touch, on the stage: what it shows and its hit area, as of the last update pass.
 inline _ddRect ddDrawButton_getReach(const ddDrawButton* button) {
-    return ddRect_containRect(button->bounds, button->hitList.reach);
+    return ddRect_containRect(button->bounds, button->hitReach);
 }
 /// Within the bounds of what it shows or on its hit area.
 bool ddDrawButton_takesTouch(const ddDrawButton* button, int x, int y);
@@ -127,5 +132,9 @@ void ddDrawButton_setAlpha(ddDrawButton* button, double alpha);
 /// Recomputes the global matrix and forgets the bounds.
 void ddDrawButton_recalcMatrices(ddDrawButton* button);
 void ddDrawButton_recalcMatrices_traversal(ddDrawButton* button);
+/// Forgets where the button may take a touch and the extents of the clips around it, and those of the button in whose
+/// hit area it lies. Whatever moves a button, changes what it shows or changes its hit area calls this, so that a hit
+/// test or a touch before the next update pass works them out again.
+void ddDrawButton_forgetExtent(ddDrawButton* button);
 /// Runs the player's update pass when the button has no bounds. The player may be null.
 void ddDrawButton_updateBounds(ddDrawButton* button, _ddPlayer* player);

@@ -285,7 +285,8 @@ void ddDrawClip_screenToStage(const _ddPlayer* player, int* x, int* y);
 /// Recomputes the global matrix and forgets the extent and the bounds.
 void ddDrawClip_recalcMatrices(_ddDrawClip* clip);
 void ddDrawClip_recalcMatrices_traversal(_ddDrawClip* clip);
-/// Forgets the extent and the bounds of the clip and of every clip around it.
+/// Forgets the extent and the bounds of the clip and of every clip around it, and for a clip in a button's hit area
+/// those of the button (ddDrawButton_forgetExtent). The clip may be null.
 void ddDrawClip_forgetExtent(_ddDrawClip* clip);
 /// Runs the player's update pass when the clip has no bounds yet. The player may be null.
 void ddDrawClip_updateBounds(_ddDrawClip* clip, _ddPlayer* player);

@@ -18,6 +18,7 @@
 struct _ddPlayer;
 struct _ddRender;
 struct ddCharacter;
+struct ddDrawButton;
 struct ddImage;
 struct ddUpdateList;
 
@@ -86,6 +87,8 @@ struct _ddDrawable : WeakTarget {
     _ddRect shownBounds = ddInvalidRect;
     /// The neighbour that masked it at the last update pass, or itself as a script's mask. Only ever compared.
     const _ddDrawable* shownUnder = nullptr;
+    /// The button that holds it at the top of its hit area, which nothing else links it to; null elsewhere.
+    Weak<ddDrawButton> hitAreaOf;
     /// Counts it among its player's live drawables, from the time that it is placed.
     Tally tally;
 };

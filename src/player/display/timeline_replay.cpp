@@ -2,6 +2,8 @@
 // replay finds its place again after every placement, and gives up once its frame is no longer the one to show.
 #include "player/display/timeline_replay.h"
 
+#include <optional>
+
 #include "action/classes/movie_clip_class.h"
 #include "player/characters/movie_clip.h"
 #include "player/display/draw_clip.h"
@@ -65,9 +67,7 @@ struct ButtonOwner {
 
     ddDisplayList* list() const { return &button->stateList; }
     bool wantsFrame() const { return button->state == state; }
-    void changed() const {
-        if (_ddDrawClip* parent = button->parent.get()) ddDrawClip_forgetExtent(parent);
-    }
+    void changed() const { ddDrawButton_forgetExtent(button); }
 
     static bool matches(const _ddDrawable* drawable, const _ddTimelineItem& item) {
         return !item.character || drawable->character.get() == item.character;
@@ -100,6 +100,14 @@ void replay(_ddPlayer* player, const Owner& owner, const _ddTimelineFrame* frame
     const uint32_t generation = player->generation;
     bool placedAny = false;
     bool moved = false;
+    // A placement may run scripts, and a hit test among them works out the bounds that the owner forgot. Each
+    // placement after that has to forget them again, or a later hit test would not see it.
+    std::optional<uint32_t> forgottenAt;
+    const auto forgetSinceBounds = [&] {
+        if (forgottenAt == player->boundsPasses) return;
+        owner.changed();
+        forgottenAt = player->boundsPasses;
+    };
     auto place = list->byDepth.begin();
     for (const _ddTimelineItem& item : items) {
         while (place != list->byDepth.end() && place->first < item.depth) ++place;
@@ -110,7 +118,7 @@ void replay(_ddPlayer* player, const Owner& owner, const _ddTimelineFrame* frame
             }
             ddDisplayList_removeDrawableAtLevel(player, list, item.depth);
         }
-        owner.changed();
+        forgetSinceBounds();
         owner.place(item);
         if (!owner.wantsFrame() || player->generation != generation) return;
         placedAny = true;
@@ -120,7 +128,8 @@ void replay(_ddPlayer* player, const Owner& owner, const _ddTimelineFrame* frame
     if (placedAny) markItems(list, items);
     const size_t kept = list->byDepth.size();
     ddDisplayList_clearUnmarked(player, list);
-    if (moved || list->byDepth.size() != kept) owner.changed();
+    // Bounds worked out by the last placement's scripts lack what it placed.
+    if (moved || list->byDepth.size() != kept || (forgottenAt && forgottenAt != player->boundsPasses)) owner.changed();
 }
 
 }  // namespace
