@@ -284,22 +284,27 @@ private:
         ddDrawButton_setY(button, ddDrawButton_getY(button) + by);
     }
 
-    /// A script moves the clip, asks a hit test where its content now lies and then changes it once more: within one
-    /// turn a hit test sees the changes before it, and leaves the stage so that the redraw still sees those after it.
+    /// A script moves the clip, asks a hit test of it and of its parent where its content now lies and then changes it
+    /// once more: within one turn a hit test sees the changes before it, and leaves the stage so that the redraw still
+    /// sees those after it. The parent's bounds hold the clip's, unless a mask beside it cuts them.
     void askBetweenChanges(_ddDrawClip* clip) {
         const int dx = upTo(60) - 30;
         const int dy = upTo(60) - 30;
         const bool placed = contentOnStage(stage_, clip).has_value();
+        const bool held = placed && !liesBesideALayerMask(clip);
         const StagePoint there = placed ? middleMovedBy(stage_, clip, dx, dy) : StagePoint{-1, -1};
         const ActionBuilder then =
             upTo(2) ? self_.set("_visible", !ddDrawClip_isVisible(clip))
                     : ActionBuilder{self_.call("lineStyle", {2}), self_.call("lineTo", {upTo(40), upTo(40)})};
         script(clip, {self_.set("_x", self_["_x"] + dx), self_.set("_y", self_["_y"] + dy),
-                      var("_root").set("answer", self_.call("hitTest", {there.x, there.y})), then});
-        if (placed && stage_.text("answer") != "true") {
-            complaint_ = std::string("a hit test within the turn misses ") + clip->object->name.c_str() +
-                         " at the middle of what it holds, where it has just been moved";
-        }
+                      var("_root").set("answer", self_.call("hitTest", {there.x, there.y})),
+                      var("_root").set("around", self_["_parent"].call("hitTest", {there.x, there.y})), then});
+        const auto complain = [&](const char* whose) {
+            complaint_ = std::string("a hit test of ") + whose + " within the turn misses " +
+                         clip->object->name.c_str() + " at the middle of what it holds, where it has just been moved";
+        };
+        if (placed && stage_.text("answer") != "true") complain("it");
+        if (held && stage_.text("around") != "true") complain("its parent");
     }
 
     _ddDrawClip* anyClip() { return clips_[random_() % clips_.size()]; }
