@@ -349,6 +349,9 @@ TEST(Input, APressReachesAHitAreaBeyondAllThatTheClipsAroundItShow) {
     const HitAreaNesting kCached = {{at(30, 10).scaled(2)}, true};
     const HitAreaNesting kHolderPresses = {
         {at(0, 0)}, false, {{kOnPress, trace("holder press")}, {kOnRelease, trace("holder release")}}};
+    // A quarter of a pixel off the pixels, on the movie's size as on twice it.
+    const HitAreaNesting kHolderPressesOffThePixels = {
+        {at(0.25, 0.25)}, false, {{kOnPress, trace("holder press")}, {kOnRelease, trace("holder release")}}};
     const HitAreaNesting kNothingShownAlone = {.shown = false};
     const HitAreaNesting kNothingShownInAClip = {.clips = {at(0, 0)}, .shown = false};
     const HitAreaNesting kMaskedInAClip = {.clips = {at(0, 0)}, .mask = Box{0, 0, 30, 30}};
@@ -377,6 +380,9 @@ TEST(Input, APressReachesAHitAreaBeyondAllThatTheClipsAroundItShow) {
         // The clip takes what lands on what it shows, and leaves the rest of the hit area to the button.
         {"in a clip that takes presses, on the picture", kHolderPresses, 5, 5, kHolder},
         {"in a clip that takes presses, on the hit area", kHolderPresses, 45, 45, kButton},
+        // What a clip shows counts by whole pixels, as the draw pass paints them.
+        {"in a clip that takes presses, on a pixel that the picture covers in part", kHolderPressesOffThePixels, 0, 5,
+         kHolder},
     };
     for (const int factor : {1, 2}) {
         for (const auto& expected : kCases) {

@@ -2,13 +2,18 @@
 // QUILLBY_FRAMES names a folder for pictures of the frames, and QUILLBY_SEEDS the number of random sequences.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <numeric>
+#include <optional>
 #include <random>
 #include <sstream>
 
 #include "action/classes/movie_clip_class.h"
 #include "player/display/draw_button.h"
 #include "player/display/draw_clip.h"
+#include "player/display/dynamic_shape.h"
 #include "support/stage.h"
 #include "support/test_canvas.h"
 
@@ -128,6 +133,114 @@ TEST(Redraw, PlaysAMovieWithSomethingOfEveryKind) {
     EXPECT_FALSE(stage.frame());
 }
 
+/// A point on the stage, in pixels.
+struct StagePoint {
+    double x, y;
+};
+
+StagePoint onStage(Stage& stage, int32_t x, int32_t y) {
+    ddDrawClip_screenToStage(stage.player(), &x, &y);
+    return {fixedToDouble(x), fixedToDouble(y)};
+}
+
+/// A rectangle on the stage, in pixels.
+struct StageBox {
+    double xmin = INFINITY, xmax = -INFINITY, ymin = INFINITY, ymax = -INFINITY;
+
+    StagePoint middle() const { return {(xmin + xmax) / 2, (ymin + ymax) / 2}; }
+    bool holds(StagePoint point, double margin) const {
+        return xmin - margin <= point.x && point.x <= xmax + margin && ymin - margin <= point.y &&
+               point.y <= ymax + margin;
+    }
+};
+
+/// The clip's matrix to the screen, multiplied out from the root down, as no pass keeps it.
+_ddMatrix screenMatrixOf(const _ddDrawClip* clip) {
+    // The ceiling on the depth of the display tree bounds this recursion.
+    return clip->parent ? ddMatrix_multiply(screenMatrixOf(clip->parent.get()), clip->matrix) : clip->matrix;
+}
+
+/// Whether the drawable masks the drawables above it in its list, as a mask layer does, which cuts their bounds too.
+bool masksALayer(const _ddDrawable* drawable) {
+    return drawable->clipDepth != kNoClipDepth && drawable->clipDepth != kScriptMaskClipDepth;
+}
+
+bool liesBesideALayerMask(const _ddDrawClip* clip) {
+    return std::ranges::any_of(clip->parent->displayList.byDepth,
+                               [](const auto& placed) { return masksALayer(placed.second.get()); });
+}
+
+std::optional<_ddRect> contentOf(_ddDrawClip* clip);
+
+/// What a list holds, in its own space, by the rectangles of its characters under the matrices of its drawables, and
+/// not by the bounds that the passes keep. None where that says nothing of those bounds: where a mask cuts them, or a
+/// drawable shows what no character's rectangle tells.
+std::optional<_ddRect> contentOf(const ddDisplayList& list) {
+    _ddRect content;
+    for (const auto& [depth, drawable] : list.byDepth) {
+        if (masksALayer(drawable.get())) return std::nullopt;
+        // The rectangles of characters come under the drawable's matrix already.
+        std::optional<_ddRect> held;
+        switch (drawable->type) {
+            case DrawableType::Shape:
+            case DrawableType::Text:
+            case DrawableType::TextField: held = drawable->getRect(); break;
+            case DrawableType::Clip: held = contentOf(drawableAs<_ddDrawClip>(drawable.get())); break;
+            case DrawableType::Button: held = contentOf(drawableAs<ddDrawButton>(drawable.get())->stateList); break;
+            default: return std::nullopt;
+        }
+        if (!held) return std::nullopt;
+        const bool holdsList = drawable->type == DrawableType::Clip || drawable->type == DrawableType::Button;
+        if (holdsList && !ddRect_isEmpty(*held)) held = ddMatrix_applyRect(drawable->matrix, *held);
+        content = ddRect_containRect(content, *held);
+    }
+    return content;
+}
+
+/// The same for a clip, in its own space: what its list holds, and its drawing while that counts, which is while the
+/// clip is shown and not cached.
+std::optional<_ddRect> contentOf(_ddDrawClip* clip) {
+    std::optional<_ddRect> content = contentOf(clip->displayList);
+    const ddDynamicShape* drawing = clip->drawing.get();
+    if (content && drawing && drawing->shape && ddDrawClip_isVisible(clip) && !clip->cacheAsBitmap) {
+        content = ddRect_containRect(*content, drawing->shape->bounds);
+    }
+    return content;
+}
+
+/// Where the clip's content lies on the stage: its corners under the matrices from the root down. None for a box too
+/// thin to have an inside that the rounding of the bounds cannot miss.
+std::optional<StageBox> contentOnStage(Stage& stage, _ddDrawClip* clip) {
+    const std::optional<_ddRect> held = contentOf(clip);
+    if (!held || ddRect_isEmpty(*held)) return std::nullopt;
+    const _ddRect content = *held;
+    const _ddMatrix toScreen = screenMatrixOf(clip);
+    StageBox box;
+    for (const int32_t x : {content.xmin, content.xmax}) {
+        for (const int32_t y : {content.ymin, content.ymax}) {
+            int32_t atX = x, atY = y;
+            ddMatrix_apply(toScreen, &atX, &atY);
+            const StagePoint corner = onStage(stage, atX, atY);
+            box = {std::min(box.xmin, corner.x), std::max(box.xmax, corner.x), std::min(box.ymin, corner.y),
+                   std::max(box.ymax, corner.y)};
+        }
+    }
+    constexpr double kThinnest = 4;
+    if (box.xmax - box.xmin < kThinnest || box.ymax - box.ymin < kThinnest) return std::nullopt;
+    return box;
+}
+
+/// Where the middle of the clip's content lies on the stage once the clip has moved by whole pixels in its parent.
+StagePoint middleMovedBy(Stage& stage, _ddDrawClip* clip, int dx, int dy) {
+    const _ddRect content = contentOf(clip).value_or(ddInvalidRect);
+    int32_t x = content.xmin / 2 + content.xmax / 2, y = content.ymin / 2 + content.ymax / 2;
+    ddMatrix_apply(clip->matrix, &x, &y);
+    x += dx * kFixedOne;
+    y += dy * kFixedOne;
+    ddMatrix_apply(screenMatrixOf(clip->parent.get()), &x, &y);
+    return onStage(stage, x, y);
+}
+
 /// Does to the clips of a stage what scripts do, at random.
 class Meddler {
 public:
@@ -143,8 +256,11 @@ public:
         const auto& [name, deed] = deeds_[random_() % deeds_.size()];
         const std::string what = std::string(name) + " " + clip->object->name.c_str();
         deed(clip);
-        return what;
+        return what + std::exchange(note_, {});
     }
+
+    /// What a deed found wrong as it went, once.
+    std::string takeComplaint() { return std::exchange(complaint_, {}); }
 
 private:
     using Deed = std::function<void(_ddDrawClip*)>;
@@ -168,7 +284,40 @@ private:
         ddDrawButton_setY(button, ddDrawButton_getY(button) + by);
     }
 
+    /// A script moves the clip, asks a hit test of it and of its parent where its content now lies and then changes it
+    /// once more: within one turn a hit test sees the changes before it, and leaves the stage so that the redraw still
+    /// sees those after it. The parent's bounds hold the clip's, unless a mask beside it cuts them.
+    void askBetweenChanges(_ddDrawClip* clip) {
+        const int dx = upTo(60) - 30;
+        const int dy = upTo(60) - 30;
+        const bool placed = contentOnStage(stage_, clip).has_value();
+        const bool held = placed && !liesBesideALayerMask(clip);
+        const StagePoint there = placed ? middleMovedBy(stage_, clip, dx, dy) : StagePoint{-1, -1};
+        const ActionBuilder then =
+            upTo(2) ? self_.set("_visible", !ddDrawClip_isVisible(clip))
+                    : ActionBuilder{self_.call("lineStyle", {2}), self_.call("lineTo", {upTo(40), upTo(40)})};
+        script(clip, {self_.set("_x", self_["_x"] + dx), self_.set("_y", self_["_y"] + dy),
+                      var("_root").set("answer", self_.call("hitTest", {there.x, there.y})),
+                      var("_root").set("around", self_["_parent"].call("hitTest", {there.x, there.y})), then});
+        const auto complain = [&](const char* whose) {
+            complaint_ = std::string("a hit test of ") + whose + " within the turn misses " +
+                         clip->object->name.c_str() + " at the middle of what it holds, where it has just been moved";
+        };
+        if (placed && stage_.text("answer") != "true") complain("it");
+        if (held && stage_.text("around") != "true") complain("its parent");
+    }
+
     _ddDrawClip* anyClip() { return clips_[random_() % clips_.size()]; }
+
+    /// Half the time one of the clips of that kind, where there is one, and otherwise the other; named in the history.
+    _ddDrawClip* oftenOne(bool (*ofTheKind)(const _ddDrawClip*), _ddDrawClip* other, const char* role) {
+        std::vector<_ddDrawClip*> kind;
+        std::ranges::copy_if(clips_, std::back_inserter(kind), ofTheKind);
+        _ddDrawClip* chosen = !kind.empty() && upTo(2) ? kind[random_() % kind.size()] : other;
+        note_ = std::string(" (") + role + " " + chosen->object->name.c_str() + ")";
+        return chosen;
+    }
+
     int upTo(int limit) { return static_cast<int>(random_() % limit); }
     double between(double low, double high) { return low + (high - low) * upTo(1000) / 1000; }
 
@@ -180,6 +329,8 @@ private:
     std::mt19937 random_;
     std::vector<_ddDrawClip*> clips_;
     std::vector<ddDrawButton*> buttons_;
+    std::string complaint_;
+    std::string note_;
     const Expr self_ = var("this");
     const std::vector<std::pair<const char*, Deed>> deeds_ = {
         {"move", [&](auto clip) { ddDrawClip_displaceXY(clip, upTo(40000) - 20000, upTo(40000) - 20000); }},
@@ -193,16 +344,30 @@ private:
         {"tint", [&](auto clip) { script(clip, construct("Color", {self_}).call("setRGB", {upTo(0xFFFFFF)})); }},
         {"hide", [&](auto clip) { ddDrawClip_setVisible(clip, false); }},
         {"show", [&](auto) { std::ranges::for_each(clips_, [](auto clip) { ddDrawClip_setVisible(clip, true); }); }},
-        {"swap", [&](auto clip) { ddDrawClip_swapDepths(clip, anyClip()->depth); }},
+        {"swap",
+         [&](auto picked) {
+             // Often beside the mask of a layer and with a neighbour, which may take it under the mask or out from
+             // under it.
+             _ddDrawClip* clip = oftenOne(liesBesideALayerMask, picked, "clip");
+             const auto& neighbours = clip->parent->displayList.byDepth;
+             const int depth = std::next(neighbours.begin(), upTo(static_cast<int>(neighbours.size())))->first;
+             ddDrawClip_swapDepths(clip, upTo(2) ? depth : anyClip()->depth);
+         }},
         {"cache", [&](auto clip) { ddDrawClip_setNeedCache(clip, !clip->cacheAsBitmap); }},
         {"cache by matrix",
-         [&](auto clip) {
-             // A clip of one frame keeps its first image on purpose.
+         [&](auto picked) {
+             // Often one cached already, whose children's bounds then go to the space of the matrix. A clip of one
+             // frame keeps its first image on purpose.
+             _ddDrawClip* clip =
+                 oftenOne([](const _ddDrawClip* c) { return c->cacheAsBitmap && ddDrawClip_getTotalFrames(c) != 1; },
+                          picked, "clip");
              if (ddDrawClip_getTotalFrames(clip) != 1) ddDrawClip_setNeedCacheByMatrix(clip, true, clip->matrix);
          }},
         {"mask",
          [&](auto clip) {
-             ddActionObject_setProperty2(stage_.rootObject(), "chosen", dd_newActionValue_object(anyClip()->object));
+             // Often the mask of a layer, which then cuts the bounds of its neighbours no longer.
+             _ddDrawClip* mask = oftenOne([](const _ddDrawClip* c) { return masksALayer(c); }, anyClip(), "mask");
+             ddActionObject_setProperty2(stage_.rootObject(), "chosen", dd_newActionValue_object(mask->object));
              script(clip, self_.call("setMask", {var("_root")["chosen"]}));
          }},
         {"draw",
@@ -212,6 +377,9 @@ private:
         {"clear", [&](auto clip) { script(clip, self_.call("clear")); }},
         {"write", [&](auto) { stage_.run(var("field").set("words", std::string(upTo(30), 'w') + " fin")); }},
         {"jump", [&](auto clip) { script(clip, upTo(2) ? gotoAndStop(upTo(8)) : gotoAndPlay(upTo(8))); }},
+        // What a playing clip's timeline does to its children in a frame, while all else may stand still.
+        {"next frame",
+         [&](auto clip) { script(clip, gotoAndStop(self_["_currentframe"] % self_["_totalframes"] + 1)); }},
         {"attach",
          [&](auto clip) {
              script(clip, self_.call("attachMovie", {"rolling", "guest", upTo(3)}));
@@ -230,22 +398,57 @@ private:
                     {self_.call("hitTest", {upTo(240), upTo(180)}), self_.call("hitTest", {upTo(240), upTo(180), true}),
                      self_.call("hitTest", {var("_root")["chosen"]})});
          }},
+        {"ask between changes", [&](auto clip) { askBetweenChanges(clip); }},
+        // A clip that takes presses ends the touch's search where its bounds hold the point.
+        {"listen",
+         [&](auto clip) {
+             script(clip, {self_.set("onPress", function({}, {})), self_.set("onRelease", function({}, {}))});
+         }},
         {"touch", [&](auto) { ddPointList_addPoint(&stage_.player()->pointList, 124, 72, PointType{1 + upTo(2)}); }},
         {"shift button", [&](auto) { shiftButton(); }},
     };
 };
 
-/// What presses and releases reach over the whole screen, on a grid of points.
-std::vector<_ddDrawable*> touchLandings(Stage& stage) {
-    constexpr int kStep = 12;
-    std::vector<_ddDrawable*> landings;
+/// Whether the clip's bounds lie in the space of a bitmap cache above it.
+bool isUnderACache(const _ddDrawClip* clip) {
+    for (const _ddDrawClip* parent = clip->parent.get(); parent; parent = parent->parent.get()) {
+        if (parent->cacheAsBitmap) return true;
+    }
+    return false;
+}
+
+using ScreenPoint = std::pair<int32_t, int32_t>;
+
+/// Where the oracle presses and releases, in 1/1024 pixel of the screen: on a grid over the whole screen, and at the
+/// middles of the sides of each clip's reach and bounds as whole pixels. There the draw pass leaves them, so that a
+/// touch that counted the exact bounds would land elsewhere before that pass than after an update pass.
+std::vector<ScreenPoint> touchPoints(Stage& stage, const std::vector<_ddDrawClip*>& clips) {
+    constexpr int kStep = 16;
+    std::vector<ScreenPoint> points;
     for (int y = 0; y < stage.image()->height; y += kStep) {
-        for (int x = 0; x < stage.image()->width; x += kStep) {
-            const int atX = x * kFixedOne;
-            const int atY = y * kFixedOne;
-            landings.push_back(ddDrawClip_findPressTaker(stage.root(), stage.player(), atX, atY).drawable);
-            landings.push_back(ddDrawClip_findReleaseTaker(stage.root(), stage.player(), atX, atY).drawable);
+        for (int x = 0; x < stage.image()->width; x += kStep) points.emplace_back(x * kFixedOne, y * kFixedOne);
+    }
+    const auto sidesOf = [&points](const _ddRect& extent) {
+        const int32_t x = extent.xmin / 2 + extent.xmax / 2, y = extent.ymin / 2 + extent.ymax / 2;
+        points.insert(points.end(), {{extent.xmin, y}, {extent.xmax, y}, {x, extent.ymin}, {x, extent.ymax}});
+    };
+    for (const _ddDrawClip* clip : clips) {
+        if (isUnderACache(clip) || ddRect_isEmpty(clip->reach)) continue;
+        const _ddRect reach = ddRect_integerRect(clip->reach);
+        sidesOf(reach);
+        if (const _ddRect shown = ddRect_integerRect(clip->bounds); !ddRect_isEmpty(shown) && shown != reach) {
+            sidesOf(shown);
         }
+    }
+    return points;
+}
+
+/// What presses and releases reach at those points.
+std::vector<_ddDrawable*> touchLandings(Stage& stage, const std::vector<ScreenPoint>& points) {
+    std::vector<_ddDrawable*> landings;
+    for (const auto& [x, y] : points) {
+        landings.push_back(ddDrawClip_findPressTaker(stage.root(), stage.player(), x, y).drawable);
+        landings.push_back(ddDrawClip_findReleaseTaker(stage.root(), stage.player(), x, y).drawable);
     }
     return landings;
 }
@@ -256,20 +459,7 @@ std::string nameOf(_ddDrawable* landing) {
     return "a button";
 }
 
-/// Every press and release reaches what it would reach after a full update pass.
-bool expectTouchesAsAfterAnUpdate(Stage& stage, const std::string& history) {
-    const std::vector<_ddDrawable*> landings = touchLandings(stage);
-    ddPlayer_updateBounds(stage.player());
-    const std::vector<_ddDrawable*> fresh = touchLandings(stage);
-    const auto [stale, expected] = std::ranges::mismatch(landings, fresh);
-    if (stale == landings.end()) return true;
-    ADD_FAILURE() << "touch " << (stale - landings.begin()) << " of the grid reaches " << nameOf(*stale)
-                  << ", where after an update pass it reaches " << nameOf(*expected) << ", after:\n"
-                  << history;
-    return false;
-}
-
-/// Every clip on the stage, the root first.
+/// Every clip on the stage, the root first and each before what it holds.
 std::vector<_ddDrawClip*> clipsOn(Stage& stage) {
     std::vector<_ddDrawClip*> clips{stage.root()};
     for (size_t i = 0; i < clips.size(); ++i) {
@@ -278,42 +468,51 @@ std::vector<_ddDrawClip*> clipsOn(Stage& stage) {
     return clips;
 }
 
-/// A point on the stage, in pixels.
-struct StagePoint {
-    double x, y;
-};
-
-StagePoint onStage(Stage& stage, int32_t x, int32_t y) {
-    ddDrawClip_screenToStage(stage.player(), &x, &y);
-    return {fixedToDouble(x), fixedToDouble(y)};
+/// The bounds and the reach of each clip in whole pixels, as the draw pass leaves them: what a question has brought up
+/// to date differs there.
+std::vector<std::pair<_ddRect, _ddRect>> extentsOf(const std::vector<_ddDrawClip*>& clips) {
+    std::vector<std::pair<_ddRect, _ddRect>> extents;
+    for (const _ddDrawClip* clip : clips) {
+        extents.emplace_back(ddRect_integerRect(clip->bounds), ddRect_integerRect(clip->reach));
+    }
+    return extents;
 }
 
 /// The questions of the hit-test oracle: both forms at a few points all over the stage and at two points of the clip's
-/// own, where it was and where it lies; then the target form against a few of the clips.
+/// own, where its bounds were and where its origin lies; the bounds form at the middle of its content and just within
+/// each of its sides, where a mask that cuts its bounds or cuts them no longer shows; and the target form against a few
+/// of the clips.
 class HitTestQuestions {
 public:
     HitTestQuestions() {
         for (const double x : {40, 120, 200}) {
             for (const double y : {45, 135}) grid_.push_back({x, y});
         }
-        for (size_t i = 0; i < grid_.size() + kOwnPoints; ++i) {
+        for (size_t i = 0; i < kPoints; ++i) {
             xNames_.emplace_back("x" + std::to_string(i));
             yNames_.emplace_back("y" + std::to_string(i));
         }
         for (size_t i = 0; i < kTargets; ++i) targetNames_.emplace_back("target" + std::to_string(i));
         const Expr root = var("_root");
-        ActionBuilder questions = set("answers", "");
-        const auto ask = [&](const Expr& answer) { questions.append(set("answers", var("answers") + answer + ",")); };
-        for (size_t i = 0; i < grid_.size() + kOwnPoints; ++i) {
+        ActionBuilder atPoints = set("answers", "");
+        ActionBuilder atTargets = set("answers", "");
+        const auto ask = [](ActionBuilder& questions, const Expr& answer) {
+            questions.append(set("answers", var("answers") + answer + ","));
+        };
+        for (size_t i = 0; i < kPoints; ++i) {
             const Expr x = root["x" + std::to_string(i)], y = root["y" + std::to_string(i)];
-            ask(root["asked"].call("hitTest", {x, y}));
-            ask(root["asked"].call("hitTest", {x, y, true}));
+            ask(atPoints, root["asked"].call("hitTest", {x, y}));
+            if (i < kGridPoints + kOwnPoints) ask(atPoints, root["asked"].call("hitTest", {x, y, true}));
         }
-        for (size_t i = 0; i < kTargets; ++i) ask(root["asked"].call("hitTest", {root["target" + std::to_string(i)]}));
-        script_ = questions.block();
+        for (size_t i = 0; i < kTargets; ++i) {
+            ask(atTargets, root["asked"].call("hitTest", {root["target" + std::to_string(i)]}));
+        }
+        atPoints_ = atPoints.block();
+        atTargets_ = atTargets.block();
     }
 
-    /// For each clip: the middle of its bounds, and a point near its origin.
+    /// For each clip: the middle of its bounds, a point near its origin, the middle of its content and points just
+    /// within the middles of its sides; or a point off the stage for what it lacks.
     std::vector<StagePoint> pointsOf(Stage& stage, _ddDrawClip* clip) const {
         std::vector<StagePoint> points = grid_;
         const _ddRect bounds = ddDrawClip_getBoundsOnScreen(clip);
@@ -325,8 +524,22 @@ public:
         int x = 3 * kFixedOne, y = 3 * kFixedOne;
         ddDrawClip_localToGlobal(clip, &x, &y);
         points.push_back(onStage(stage, x, y));
+        if (const std::optional<StageBox> content = contentOnStage(stage, clip)) {
+            const auto [middleX, middleY] = content->middle();
+            points.insert(points.end(), {{middleX, middleY},
+                                         {content->xmin + 1, middleY},
+                                         {content->xmax - 1, middleY},
+                                         {middleX, content->ymin + 1},
+                                         {middleX, content->ymax - 1}});
+        } else {
+            points.resize(kPoints, StagePoint{-1, -1});
+        }
         return points;
     }
+
+    /// The point at the middle of the content, and the question there: the first of the bounds form alone.
+    static size_t contentMiddle() { return kGridPoints + kOwnPoints; }
+    static size_t atContent() { return 2 * contentMiddle(); }
 
     /// What each clip answers at its points, an answer and a comma a question.
     std::vector<std::string> ask(Stage& stage, const std::vector<_ddDrawClip*>& clips,
@@ -335,15 +548,20 @@ public:
         for (size_t i = 0; i < kTargets; ++i) {
             ddActionObject_setProperty2(root, targetNames_[i], dd_newActionValue_object(target(clips, i)->object));
         }
-        std::vector<std::string> answers;
-        for (size_t c = 0; c < clips.size(); ++c) {
+        std::vector<std::string> answers(clips.size());
+        for (const size_t c : inAskingOrder(clips)) {
             ddActionObject_setProperty2(root, "asked", dd_newActionValue_object(clips[c]->object));
             for (size_t i = 0; i < points[c].size(); ++i) {
                 ddActionObject_setProperty2(root, xNames_[i], dd_newActionValue_double(points[c][i].x));
                 ddActionObject_setProperty2(root, yNames_[i], dd_newActionValue_double(points[c][i].y));
             }
-            stage.run(script_);
-            answers.push_back(stage.text("answers"));
+            stage.run(atPoints_);
+            answers[c] = stage.text("answers");
+        }
+        for (size_t c = 0; c < clips.size(); ++c) {
+            ddActionObject_setProperty2(root, "asked", dd_newActionValue_object(clips[c]->object));
+            stage.run(atTargets_);
+            answers[c] += stage.text("answers");
         }
         return answers;
     }
@@ -353,13 +571,13 @@ public:
     std::vector<bool> onEdges(Stage& stage, const std::vector<_ddDrawClip*>& clips, _ddDrawClip* clip,
                               const std::vector<StagePoint>& points) const {
         std::vector<bool> edges;
-        for (const auto& [x, y] : points) {
-            int atX = doubleToFixed(x), atY = doubleToFixed(y);
+        for (size_t i = 0; i < points.size(); ++i) {
+            int atX = doubleToFixed(points[i].x), atY = doubleToFixed(points[i].y);
             ddDrawClip_stageToScreen(stage.player(), &atX, &atY);
             ddDrawClip_screenToBoundsSpace(clip, &atX, &atY);
             edges.push_back(ddRect_containsPoint(ddRect_integerRect(clip->bounds), atX, atY) &&
                             !ddRect_containsPoint(clip->bounds, atX, atY));
-            edges.push_back(false);
+            if (i < kGridPoints + kOwnPoints) edges.push_back(false);
         }
         // A bitmap cache may scale a rounded rectangle within it.
         const auto nearly = [](_ddDrawClip* c) { return ddRect_grow(ddDrawClip_getBoundsOnScreen(c), 3 * kFixedOne); };
@@ -373,8 +591,38 @@ public:
     }
 
 private:
+    static constexpr size_t kGridPoints = 6;
     static constexpr size_t kOwnPoints = 2;
+    static constexpr size_t kContentPoints = 5;
+    static constexpr size_t kPoints = kGridPoints + kOwnPoints + kContentPoints;
     static constexpr size_t kTargets = 4;
+
+    /// A hit test brings up to date the bounds of the clip and of all that it holds, or where its place is not that
+    /// simple (as a mask, under a bitmap cache) those of the nearest clip above it whose place is, up to the root. So
+    /// the clips are asked at their points in the order that leaves each stage as the deed left it, for as long as can
+    /// be: the deepest of those clips first, and the target form after all, which brings the targets up to date too.
+    static std::vector<size_t> inAskingOrder(const std::vector<_ddDrawClip*>& clips) {
+        const auto levelOf = [](const _ddDrawClip* clip) {
+            int level = 0;
+            for (; clip->parent; clip = clip->parent.get()) ++level;
+            return level;
+        };
+        const auto broughtUpToDateWith = [](const _ddDrawClip* clip) {
+            const _ddDrawClip* around = clip;
+            for (const _ddDrawClip* child = clip; const _ddDrawClip* parent = child->parent.get(); child = parent) {
+                const bool plain = child->clipDepth == kNoClipDepth && !parent->cacheAsBitmap &&
+                                   ddDisplayList_drawableAtLevel(&parent->displayList, child->depth) == child;
+                if (!plain) around = parent;
+            }
+            return around;
+        };
+        std::vector<std::pair<int, int>> levels;
+        for (const _ddDrawClip* clip : clips) levels.emplace_back(levelOf(broughtUpToDateWith(clip)), levelOf(clip));
+        std::vector<size_t> order(clips.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::ranges::stable_sort(order, std::greater{}, [&](size_t c) { return levels[c]; });
+        return order;
+    }
 
     static _ddDrawClip* target(const std::vector<_ddDrawClip*>& clips, size_t i) {
         return clips[clips.size() * i / kTargets];
@@ -382,38 +630,104 @@ private:
 
     std::vector<StagePoint> grid_;
     std::vector<ScriptText> xNames_, yNames_, targetNames_;
-    ActionPtr script_;
+    ActionPtr atPoints_, atTargets_;
 };
 
-/// A hit test answers for the frame that is to be shown: after any deed, what it answers after a full update pass.
-void expectFreshHitTests(Stage& stage, const std::string& history) {
+/// The answer to question k.
+std::string_view answerAt(std::string_view answers, size_t k) {
+    for (; k > 0; --k) answers.remove_prefix(answers.find(',') + 1);
+    return answers.substr(0, answers.find(','));
+}
+
+std::vector<std::string> answersIn(const std::string& text) {
+    std::vector<std::string> answers;
+    std::stringstream stream(text);
+    for (std::string answer; std::getline(stream, answer, ',');) answers.push_back(answer);
+    return answers;
+}
+
+/// After an update pass, a hit test finds a clip where the geometry of its content puts it, which knows nothing of
+/// bounds or of the spaces of bitmap caches: its bounds on the screen are centred within that, and hold its middle.
+void expectBoundsWhereTheContentLies(Stage& stage, _ddDrawClip* clip, const std::vector<StagePoint>& points,
+                                     const std::string& answers, const std::string& history) {
+    const std::optional<StageBox> content = contentOnStage(stage, clip);
+    if (!content) return;
+    const StagePoint middle = content->middle();
+    // A clip that moved only as the update pass brought its matrices up to date was asked elsewhere.
+    const StagePoint asked = points[HitTestQuestions::contentMiddle()];
+    if (asked.x == middle.x && asked.y == middle.y && answerAt(answers, HitTestQuestions::atContent()) != "true") {
+        ADD_FAILURE() << "a hit test of " << clip->object->name.c_str() << " misses the middle of its content at "
+                      << middle.x << "," << middle.y << ", after:\n"
+                      << history;
+    }
+    // Rounding, the soft edges of a cache's image and the lines of a drawing reach a few pixels further.
+    constexpr double kMargin = 4;
+    const _ddRect bounds = ddDrawClip_getBoundsOnScreen(clip);
+    if (ddRect_isEmpty(bounds)) return;
+    const StagePoint centre = onStage(stage, bounds.xmin / 2 + bounds.xmax / 2, bounds.ymin / 2 + bounds.ymax / 2);
+    if (content->holds(centre, kMargin)) return;
+    ADD_FAILURE() << "the bounds of " << clip->object->name.c_str() << " on the screen are centred at " << centre.x
+                  << "," << centre.y << ", outside its content at " << content->xmin << ".." << content->xmax << ","
+                  << content->ymin << ".." << content->ymax << ", after:\n"
+                  << history;
+}
+
+/// After any deed, a hit test answers and a touch lands as after a full update pass, and a hit test finds each clip
+/// where its content lies. All are asked on the stage exactly as the deed left it, the hit tests first, since a touch
+/// may run an update pass. Whatever forgets a clip's extent forgets that of every clip around it, up to the root. Where
+/// the deed has left the root without a reach, the first touch runs a full update pass, and the touches need no asking.
+/// Where it has not, a hit test has nothing to bring up to date but bounds that were forgotten; this is checked, so the
+/// touches too see the stage as the deed left it. False once a touch lands elsewhere.
+bool expectAnswersAsAfterAnUpdate(Stage& stage, const std::string& history) {
     static const HitTestQuestions questions;
     const std::vector<_ddDrawClip*> clips = clipsOn(stage);
     std::vector<std::vector<StagePoint>> points;
     for (_ddDrawClip* clip : clips) points.push_back(questions.pointsOf(stage, clip));
+    const bool rootKeepsItsReach = !ddRect_isEmpty(stage.root()->reach);
+    const std::vector<ScreenPoint> touches = rootKeepsItsReach ? touchPoints(stage, clips) : std::vector<ScreenPoint>{};
+
+    const auto extents = extentsOf(clips);
     const auto fresh = questions.ask(stage, clips, points);
+    if (rootKeepsItsReach) {
+        const auto asked = extentsOf(clips);
+        for (size_t i = 0; i < clips.size(); ++i) {
+            if (ddRect_isEmpty(extents[i].first) || asked[i] == extents[i]) continue;
+            ADD_FAILURE() << "a hit test brought the bounds of " << clips[i]->object->name.c_str()
+                          << " up to date under a root that kept its reach, after:\n"
+                          << history;
+            break;
+        }
+    }
+    const std::vector<_ddDrawable*> landings = touchLandings(stage, touches);
+
     ddPlayer_updateList(stage.player());
     const auto updated = questions.ask(stage, clips, points);
-    const auto split = [](const std::string& text) {
-        std::vector<std::string> answers;
-        std::stringstream stream(text);
-        for (std::string answer; std::getline(stream, answer, ',');) answers.push_back(answer);
-        return answers;
-    };
+    const std::vector<_ddDrawable*> landingsAfter = touchLandings(stage, touches);
+
+    if (const auto [stale, expected] = std::ranges::mismatch(landings, landingsAfter); stale != landings.end()) {
+        const auto& [x, y] = touches[(stale - landings.begin()) / 2];
+        ADD_FAILURE() << "a touch at " << fixedToDouble(x) << "," << fixedToDouble(y) << " of the screen reaches "
+                      << nameOf(*stale) << ", where after an update pass it reaches " << nameOf(*expected)
+                      << ", after:\n"
+                      << history;
+        return false;
+    }
     for (size_t i = 0; i < clips.size(); ++i) {
+        expectBoundsWhereTheContentLies(stage, clips[i], points[i], updated[i], history);
         if (fresh[i] == updated[i]) continue;
         const std::vector<bool> edges = questions.onEdges(stage, clips, clips[i], points[i]);
-        const std::vector<std::string> before = split(fresh[i]), after = split(updated[i]);
-        ASSERT_EQ(before.size(), edges.size());
-        ASSERT_EQ(after.size(), edges.size());
-        for (size_t k = 0; k < edges.size(); ++k) {
+        const std::vector<std::string> before = answersIn(fresh[i]), after = answersIn(updated[i]);
+        EXPECT_EQ(before.size(), edges.size());
+        EXPECT_EQ(after.size(), edges.size());
+        for (size_t k = 0; k < std::min({edges.size(), before.size(), after.size()}); ++k) {
             if (edges[k] || before[k] == after[k]) continue;
             ADD_FAILURE() << "hit test " << k << " of " << clips[i]->object->name.c_str() << " answers " << before[k]
                           << " and then " << after[k] << ", after:\n"
                           << history;
-            return;
+            return true;
         }
     }
+    return true;
 }
 
 TEST(Redraw, SurvivesRandomMeddling) {
@@ -429,11 +743,13 @@ TEST(Redraw, SurvivesRandomMeddling) {
         for (int frame = 0; frame < 40; ++frame) {
             for (int deeds = frame % 3; deeds >= 0; --deeds) {
                 history += meddler.meddle() + ", ";
-                if (!expectTouchesAsAfterAnUpdate(stage, history)) return;
-                expectFreshHitTests(stage, history);
+                if (const std::string complaint = meddler.takeComplaint(); !complaint.empty()) {
+                    ADD_FAILURE() << complaint << ", after:\n" << history;
+                }
+                if (!expectAnswersAsAfterAnUpdate(stage, history)) return;
             }
             stage.step();
-            expectFreshHitTests(stage, history + "a step");
+            if (!expectAnswersAsAfterAnUpdate(stage, history + "a step")) return;
             stage.draw();
             history += "\n";
             dropCachedImages(stage.root());
