@@ -107,9 +107,9 @@ _ddActionValue ddActionMovieClip_setMask(_ddActionObject* self, _ddActionContext
     mask->clipDepth = kScriptMaskClipDepth;
     ddDrawable_setNeedsUpdate(mask);
     ddDrawable_setMaskDrawable(clip, mask);
-    // A hit test in this frame sees the two as the update pass will.
+    // A hit test in this frame sees the mask as the update pass will. The masked clip keeps its extent, since a
+    // script's mask cuts no bounds.
     ddDrawClip_forgetExtent(mask);
-    ddDrawClip_forgetExtent(clip);
     return ddUndefValue;
 }
 
