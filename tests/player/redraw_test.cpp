@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "action/classes/movie_clip_class.h"
+#include "action/context.h"
 #include "player/display/draw_button.h"
 #include "player/display/draw_clip.h"
 #include "player/display/dynamic_shape.h"
@@ -556,12 +557,12 @@ public:
                 ddActionObject_setProperty2(root, yNames_[i], dd_newActionValue_double(points[c][i].y));
             }
             stage.run(atPoints_);
-            answers[c] = stage.text("answers");
+            answers[c] = answersOf(stage);
         }
         for (size_t c = 0; c < clips.size(); ++c) {
             ddActionObject_setProperty2(root, "asked", dd_newActionValue_object(clips[c]->object));
             stage.run(atTargets_);
-            answers[c] += stage.text("answers");
+            answers[c] += answersOf(stage);
         }
         return answers;
     }
@@ -622,6 +623,12 @@ private:
         std::iota(order.begin(), order.end(), 0);
         std::ranges::stable_sort(order, std::greater{}, [&](size_t c) { return levels[c]; });
         return order;
+    }
+
+    /// Read as the variable that it is: a script that reads it would cost the oracle more than its questions do.
+    static std::string answersOf(Stage& stage) {
+        _ddActionContext context(stage.player(), stage.rootObject());
+        return std::string(ddActionValue_getStringValue(&context, stage.get("answers")).view());
     }
 
     static _ddDrawClip* target(const std::vector<_ddDrawClip*>& clips, size_t i) {
